@@ -1,0 +1,42 @@
+#include "DelayedCalls.h"
+
+#include <algorithm>
+
+#include "Component.h"
+
+namespace zel {
+
+void DelayedCalls::schedule(Component& owner, const std::string& name, double dueTime) {
+    calls_.push_back({owner.weak_from_this(), &owner, name, dueTime, nextSeq_++});
+}
+
+void DelayedCalls::cancel(const Component& owner, const std::string& name) {
+    std::erase_if(
+        calls_, [&](const Call& c) { return c.key == &owner && (name.empty() || c.name == name); });
+}
+
+bool DelayedCalls::pending(const Component& owner, const std::string& name) const {
+    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
+        return c.key == &owner && (name.empty() || c.name == name);
+    });
+}
+
+void DelayedCalls::tick(double now) {
+    std::uint64_t horizon = nextSeq_;
+    std::vector<Call> due;
+    std::erase_if(calls_, [&](const Call& c) {
+        if (c.seq >= horizon || c.due > now) return false;
+        due.push_back(c);
+        return true;
+    });
+    std::stable_sort(due.begin(), due.end(), [](const Call& a, const Call& b) {
+        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
+    for (const Call& c : due) {
+        auto owner = c.owner.lock();
+        if (!owner || owner->isDestroyed()) continue;
+        static_cast<Component*>(owner.get())->call(c.name);
+    }
+}
+
+}  // namespace zel

@@ -1,0 +1,108 @@
+#include "Engine.h"
+
+#include <cassert>
+#include <stdexcept>
+
+namespace zel {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      files_(config_.dataDir.empty() ? Files::defaultDataDir() : config_.dataDir, &log_),
+      random_(config_.seed),
+      prefs_(files_, log_),
+      analytics_(files_, log_),
+      screenSize_(config_.screenSize) {
+    log_.setEcho(config_.echoLog);
+    if (gCurrent) throw std::logic_error("only one engine may run at a time");
+    gCurrent = this;
+    scene_ = std::make_unique<Scene>(*this);
+    prefs_.load();
+}
+
+Engine::~Engine() {
+    shutdown();
+    tweens_.killAll();
+    scene_.reset();
+    gCurrent = nullptr;
+}
+
+Engine& Engine::current() {
+    assert(gCurrent);
+    return *gCurrent;
+}
+
+bool Engine::hasCurrent() {
+    return gCurrent != nullptr;
+}
+
+void Engine::shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    prefs_.flushIfChanged();
+}
+
+void Engine::loadScene(SceneBuilder builder) {
+    builder_ = std::move(builder);
+    rebuildScene();
+}
+
+void Engine::rebuildScene() {
+    reloadRequested_ = false;
+    tweens_.killAll();
+    scene_->clearForReload();
+    if (builder_) scene_->build([&] { builder_(*scene_); });
+}
+
+void Engine::frame() {
+    frame(config_.frameTime);
+}
+
+void Engine::frame(double realDelta) {
+    time_.unscaledDeltaTime_ = static_cast<float>(realDelta);
+    time_.deltaTime_ = static_cast<float>(realDelta * time_.timeScale_);
+    time_.unscaledTime_ += realDelta;
+    time_.time_ += realDelta * time_.timeScale_;
+    ++time_.frameCount_;
+
+    input_.beginFrame();
+    ui_.process(*scene_, input_);
+    runFixedSteps(realDelta * time_.timeScale_);
+    scene_->runStartsAndUpdates();
+    routines_.tickFrame(time_.time_, time_.frameCount_);
+    delayedCalls_.tick(time_.time_);
+    tweens_.update(time_.deltaTime_, time_.unscaledDeltaTime_);
+    if (renderHook_) renderHook_();
+    routines_.tickEndOfFrame(time_.time_, time_.frameCount_);
+    scene_->flushDestroyed();
+    if (reloadRequested_) rebuildScene();
+    prefs_.flushIfChanged();
+}
+
+void Engine::runFixedSteps(double scaledDelta) {
+    // Scaled time is accumulated; a small tolerance keeps rounding from losing a step.
+    time_.fixedAccumulator_ += scaledDelta;
+    const double step = time_.fixedDeltaTime_;
+    while (time_.fixedAccumulator_ + 1e-7 >= step) {
+        time_.fixedAccumulator_ -= step;
+        time_.inFixedStep_ = true;
+        ++time_.fixedStepCount_;
+        scene_->runFixedUpdates();
+        physics_.step(*scene_, time_.fixedDeltaTime_);
+        time_.inFixedStep_ = false;
+        input_.afterFixedStep();
+    }
+}
+
+void Engine::runFrames(int count) {
+    for (int i = 0; i < count; ++i) frame();
+}
+
+void Engine::runSeconds(double seconds) {
+    runFrames(static_cast<int>(seconds / config_.frameTime + 0.5));
+}
+
+}  // namespace zel

@@ -1,0 +1,104 @@
+#include "Files.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "Log.h"
+
+namespace zel {
+
+namespace fs = std::filesystem;
+
+Files::Files(fs::path dataDir, Log* log) : dataDir_(std::move(dataDir)), log_(log) {}
+
+fs::path Files::defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return fs::path(xdg) / "zelvora";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "share" / "zelvora";
+    return fs::current_path() / "zelvora-data";
+}
+
+std::optional<fs::path> Files::pathOf(const std::string& name) const {
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of("/\\") != std::string::npos || name.find('\0') != std::string::npos) {
+        if (log_) log_->error("refused file name '" + name + "': not a plain file name");
+        return std::nullopt;
+    }
+    return dataDir_ / name;
+}
+
+bool Files::exists(const std::string& name) const {
+    auto p = pathOf(name);
+    std::error_code ec;
+    return p && fs::is_regular_file(*p, ec);
+}
+
+std::optional<std::string> Files::read(const std::string& name) const {
+    auto p = pathOf(name);
+    if (!p) return std::nullopt;
+    std::ifstream in(*p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool Files::writeAtomic(const fs::path& path, const std::string& contents) {
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    fs::path tmp = path;
+    tmp += ".tmp-" + std::to_string(::getpid());
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool Files::write(const std::string& name, const std::string& contents) {
+    auto p = pathOf(name);
+    if (!p) return false;
+    bool ok = writeAtomic(*p, contents);
+    if (!ok && log_) log_->error("could not write " + p->string());
+    return ok;
+}
+
+bool Files::remove(const std::string& name) {
+    auto p = pathOf(name);
+    std::error_code ec;
+    return p && fs::remove(*p, ec);
+}
+
+std::optional<fs::path> Files::moveAside(const std::string& name) {
+    auto p = pathOf(name);
+    if (!p) return std::nullopt;
+    fs::path target = *p;
+    target += ".broken";
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec); ++n) {
+        target = *p;
+        target += ".broken-" + std::to_string(n);
+    }
+    fs::rename(*p, target, ec);
+    if (ec) return std::nullopt;
+    return target;
+}
+
+}  // namespace zel

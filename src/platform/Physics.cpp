@@ -1,0 +1,7 @@
+#include "Physics.h"
+
+namespace zel {
+
+void Physics::step(Scene&, float) {}
+
+}  // namespace zel

@@ -1,0 +1,8 @@
+#include "Prefs.h"
+
+namespace zel {
+
+void Prefs::load() {}
+void Prefs::flushIfChanged() {}
+
+}  // namespace zel

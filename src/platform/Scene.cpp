@@ -1,0 +1,191 @@
+#include "Scene.h"
+
+#include <algorithm>
+
+namespace zel {
+
+Scene::~Scene() {
+    // Components are told nothing here: the engine is going away with the scene.
+    for (auto& o : objects_) o->destroyed_ = true;
+    objects_.clear();
+}
+
+GameObject& Scene::createObject(std::string name, Transform* parent) {
+    auto object = std::make_shared<GameObject>(*this, std::move(name));
+    objects_.push_back(object);
+    if (parent) object->transform().setParent(parent, false);
+    return *object;
+}
+
+GameObject& Scene::instantiate(const ObjectTemplate& tpl, Vec3 position, Quat rotation,
+                               Transform* parent) {
+    GameObject* root = nullptr;
+    build([&] {
+        root = &tpl.build(*this);
+        root->transform().setLocalPosition(position);
+        root->transform().setLocalRotation(rotation);
+        if (parent) root->transform().setParent(parent, true);
+    });
+    return *root;
+}
+
+GameObject& Scene::instantiate(const ObjectTemplate& tpl, Transform* parent) {
+    GameObject* root = nullptr;
+    build([&] {
+        root = &tpl.build(*this);
+        if (parent) root->transform().setParent(parent, false);
+    });
+    return *root;
+}
+
+void Scene::build(const std::function<void()>& fn) {
+    ++buildDepth_;
+    fn();
+    if (--buildDepth_ > 0) return;
+    std::vector<std::weak_ptr<Component>> woken;
+    woken.swap(pendingAwake_);
+    for (auto& w : woken)
+        if (auto c = w.lock()) wake(*c);
+}
+
+void Scene::componentAdded(Component& c) {
+    components_.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
+    if (buildDepth_ > 0)
+        pendingAwake_.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
+    else
+        wake(c);
+}
+
+void Scene::wake(Component& c) {
+    if (c.awoken_ || c.isDestroyed()) return;
+    c.awoken_ = true;
+    c.awake();
+}
+
+void Scene::destroy(GameObject& object) {
+    markDestroyed(object);
+}
+
+void Scene::markDestroyed(GameObject& object) {
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
+    pendingDestroy_.push_back(object.weak_from_this());
+    for (Transform* child : object.transform().children()) markDestroyed(child->gameObject());
+}
+
+void Scene::destroy(Component& component) {
+    if (component.destroyRequested_) return;
+    component.destroyRequested_ = true;
+    pendingDestroy_.push_back(component.weak_from_this());
+}
+
+GameObject* Scene::find(const std::string& name) const {
+    for (auto& o : objects_)
+        if (!o->isDestroyed() && o->name() == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* Scene::findWithTag(const std::string& tag) const {
+    for (auto& o : objects_)
+        if (!o->isDestroyed() && o->tag() == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::findAllWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->isDestroyed() && o->tag() == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+namespace {
+template <class Fn>
+void forEachLive(const std::vector<std::weak_ptr<Component>>& list, Fn fn) {
+    // A snapshot by count: components added during the pass wait for the next one.
+    std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        auto c = list[i].lock();
+        if (c && !c->isDestroyed() && c->isActiveAndEnabled()) fn(*c);
+    }
+}
+}  // namespace
+
+void Scene::runFixedUpdates() {
+    forEachLive(components_, [](Component& c) {
+        if (c.started_) c.fixedUpdate();
+    });
+}
+
+void Scene::runStartsAndUpdates() {
+    forEachLive(components_, [](Component& c) {
+        if (!c.started_ && c.awoken_) {
+            c.started_ = true;
+            c.start();
+        }
+    });
+    forEachLive(components_, [](Component& c) {
+        if (c.started_) c.update();
+    });
+}
+
+void Scene::finishDestroy(GameObject& object) {
+    if (object.destroyed_) return;
+    for (auto& c : object.components_) {
+        if (c->destroyed_) continue;
+        if (c->awoken_) c->onDestroy();
+        c->destroyed_ = true;
+        ++deadComponents_;
+    }
+    object.destroyed_ = true;
+    // Children that joined after the destroy was asked for go too.
+    for (Transform* child : object.transform().children()) finishDestroy(child->gameObject());
+}
+
+void Scene::flushDestroyed() {
+    while (!pendingDestroy_.empty()) {
+        std::vector<std::weak_ptr<Object>> batch;
+        batch.swap(pendingDestroy_);
+        for (auto& w : batch) {
+            auto o = w.lock();
+            if (!o || o->destroyed_) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o.get())) {
+                finishDestroy(*go);
+            } else if (auto* c = dynamic_cast<Component*>(o.get())) {
+                if (c->awoken_) c->onDestroy();
+                c->destroyed_ = true;
+                ++deadComponents_;
+                auto& list = c->owner_->components_;
+                list.erase(
+                    std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }),
+                    list.end());
+            }
+        }
+    }
+    auto gone = [](const std::shared_ptr<GameObject>& o) { return o->destroyed_; };
+    if (std::any_of(objects_.begin(), objects_.end(), gone)) {
+        // Detach destroyed objects from live parents before they are freed.
+        for (auto& o : objects_)
+            if (o->destroyed_) o->transform().setParent(nullptr, false);
+        std::erase_if(objects_, gone);
+    }
+    compactComponents();
+}
+
+void Scene::clearForReload() {
+    for (auto& o : objects_) {
+        if (o->transform().parent()) continue;
+        if (!o->keptAcrossReloads()) markDestroyed(*o);
+    }
+    flushDestroyed();
+}
+
+void Scene::compactComponents() {
+    if (deadComponents_ < 64 && deadComponents_ * 2 < components_.size()) return;
+    std::erase_if(components_, [](const std::weak_ptr<Component>& w) {
+        auto c = w.lock();
+        return !c || c->isDestroyed();
+    });
+    deadComponents_ = 0;
+}
+
+}  // namespace zel

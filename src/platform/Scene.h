@@ -1,0 +1,87 @@
+// The objects of the running scene: creation, templates, lookups and deferred destruction.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameObject.h"
+#include "Math.h"
+#include "Template.h"
+
+namespace zel {
+
+class Engine;
+
+class Scene {
+  public:
+    explicit Scene(Engine& engine) : engine_(engine) {}
+    Scene(const Scene&) = delete;
+    ~Scene();
+
+    Engine& engine() const { return engine_; }
+
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    // A copy of the template at a world position and rotation, optionally under a parent
+    // (keeping that world placement).
+    GameObject& instantiate(const ObjectTemplate& tpl, Vec3 position, Quat rotation,
+                            Transform* parent = nullptr);
+    // A copy of the template placed at its authored local values under parent.
+    GameObject& instantiate(const ObjectTemplate& tpl, Transform* parent = nullptr);
+
+    // Runs fn as one build: the components it adds are woken (awake) when it returns, in
+    // the order they were added, so that a component may find its siblings and children.
+    void build(const std::function<void()>& fn);
+
+    // Takes effect at the end of the frame; children go too.
+    void destroy(GameObject& object);
+    void destroy(Component& component);
+
+    GameObject* find(const std::string& name) const;
+    GameObject* findWithTag(const std::string& tag) const;
+    std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
+    template <class T>
+    T* findComponent() const {
+        for (auto& o : objects_)
+            if (!o->isDestroyed())
+                if (auto* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findComponents() const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (!o->isDestroyed())
+                if (auto* t = o->getComponent<T>()) out.push_back(t);
+        return out;
+    }
+
+    const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+    std::size_t objectCount() const { return objects_.size(); }
+
+    // Frame phases, driven by the engine.
+    void runFixedUpdates();
+    void runStartsAndUpdates();
+    void flushDestroyed();
+    // Destroys at once every object not kept across reloads.
+    void clearForReload();
+
+  private:
+    friend class GameObject;
+    void componentAdded(Component& c);
+    void wake(Component& c);
+    void markDestroyed(GameObject& object);
+    void finishDestroy(GameObject& object);
+    void compactComponents();
+
+    Engine& engine_;
+    std::vector<std::shared_ptr<GameObject>> objects_;
+    std::vector<std::weak_ptr<Component>> components_;  // creation order
+    std::vector<std::weak_ptr<Component>> pendingAwake_;
+    std::vector<std::weak_ptr<Object>> pendingDestroy_;
+    int buildDepth_ = 0;
+    std::size_t deadComponents_ = 0;
+};
+
+}  // namespace zel

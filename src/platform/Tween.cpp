@@ -1,0 +1,8 @@
+#include "Tween.h"
+
+namespace zel {
+
+void TweenManager::update(float, float) {}
+void TweenManager::killAll() {}
+
+}  // namespace zel
