@@ -1,0 +1,50 @@
+// Runs a headless script: one command a line, '#' starts a comment. Frames are 1/120 s each.
+// Errors (an unknown command, no such tower) go to the error stream as "error: ..." lines and
+// make the exit status non-zero; the game goes on.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace zel {
+
+class Engine;
+class Tower;
+
+class ScriptRunner {
+public:
+    ScriptRunner(Engine& engine, std::ostream& out, std::ostream& err);
+
+    // Runs every line of the stream until its end or a `quit`.
+    void run(std::istream& in);
+    // Runs one line; returns false once the script has asked to quit.
+    bool runLine(const std::string& line, int lineNumber = 0);
+
+    int exitStatus() const { return failed_ ? 1 : 0; }
+    bool quitRequested() const { return quit_; }
+
+private:
+    void execute(const std::string& command, const std::vector<std::string>& args);
+    void error(const std::string& message);
+    int argInt(const std::vector<std::string>& args, std::size_t i, const std::string& what);
+    double argNumber(const std::vector<std::string>& args, std::size_t i,
+                     const std::string& what);
+    void expectArgs(const std::vector<std::string>& args, std::size_t min, std::size_t max);
+    Tower& tower(int index);
+    Vec2 towerPoint(int index);
+    Vec2 blockPoint(int index, int block);
+    void tapAt(Vec2 screen);
+    void clickButton(const std::string& handler, const std::string& argument);
+
+    Engine& engine_;
+    std::ostream& out_;
+    std::ostream& err_;
+    int line_ = 0;
+    bool failed_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace zel

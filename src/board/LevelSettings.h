@@ -1,0 +1,31 @@
+// The board settings on the level object: creates the row of towers, spaces them, applies an
+// optional height override and pulls the camera back for rows wider than three towers.
+#pragma once
+
+#include "platform/GameObject.h"
+#include "platform/Template.h"
+
+namespace zel {
+
+class LevelSettings : public Component {
+public:
+    static LevelSettings* I;
+
+    int StartMinNumber = 1;
+    int StartMaxNumber = 2;
+    ObjectTemplate TowerPrefab;
+    int TowerNumber = 3;
+    int ManuelTowerHeight = 0;
+    float ManuelGapPerTower = 0.0f;
+
+    void awake() override { I = this; }
+    void onDestroy() override {
+        if (I == this) I = nullptr;
+    }
+
+    void LevelSetter();
+    // The tower container: the level object's child at index 1.
+    Transform* towerContainer() const;
+};
+
+}  // namespace zel

@@ -1,0 +1,65 @@
+// One column of the board: the ordered stack of its blocks (index 0 at the bottom), the slot
+// geometry, the column and touch collider sized to the tower's height, and the entry point
+// above it through which lifted blocks travel.
+#pragma once
+
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Handle.h"
+#include "platform/Template.h"
+
+namespace zel {
+
+class Block;
+
+class Tower : public Component {
+public:
+    // Authored.
+    int TowerHeight = 1;
+    int StartBlockAmount = 0;
+    Handle<GameObject> TowerMesh;
+    std::vector<Handle<GameObject>> Blocks;
+    Handle<GameObject> EntryPos;
+    Handle<GameObject> BlockParent;
+    ObjectTemplate BlockPrefab;
+    bool FailColor = false;
+    bool TowerTask = false;
+    std::vector<Handle<GameObject>> fakeList;
+
+    // Run-time state.
+    int LastNumber = 0;
+    float perYpos = 0.0f;
+    float startYpos = 0.0f;
+
+    void update() override;
+
+    // Sizes the column, the collider and the entry point from TowerHeight and the slot
+    // geometry of the controller.
+    void TowerSizeSetter();
+    // Prepares the tower for a game: a random start fill (firstOpen 1), the first-open fill
+    // (firstOpen 0), or the blocks a restore has placed (LoadFromSave).
+    void TowerStarter(bool LoadFromSave, int firstOpen);
+    // Applies the failure state once: no more touches, every block turns grey.
+    void TowerAllFailColorChange();
+    // Adds one wave block at the bottom; the stack rises by one slot.
+    void NewSetTower(float Avarage, bool helpSet);
+    // Merges equal neighbours inside the tower after a skill.
+    void CheckMerge();
+
+    // The Block of entry i of Blocks, or nullptr.
+    Block* blockAt(int index) const;
+    Block* topBlock() const;
+    int blockCount() const { return static_cast<int>(Blocks.size()); }
+    bool isFull() const { return blockCount() >= TowerHeight; }
+    // Local position of slot i under the block parent, from the controller's geometry.
+    static Vec3 slotPosition(int index);
+
+private:
+    int drawStartNumber();
+    int drawWaveNumber(float average);
+    int chooseWaveNumber(float average, bool helpSet, bool hadBlocks, int above);
+    void throwTopBlock();
+};
+
+}  // namespace zel

@@ -1,0 +1,178 @@
+// The controller of the play scene: its state, its start and its physics-step handler. It turns
+// taps (and drags and flicks) into lifts and drops, flies blocks, runs merge chains with combos
+// and the freeze, keeps the wave timer, places waves and tracks the difficulty tier.
+// Its member functions are defined in the files of the subsystem that owns them: taps, moves,
+// merges, waves and gestures here in controller/, the skill handlers in skills/.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "board/ColorScriptable.h"
+#include "platform/Curve.h"
+#include "platform/Drawables.h"
+#include "platform/GameObject.h"
+#include "platform/Handle.h"
+#include "platform/Routine.h"
+#include "platform/Template.h"
+#include "platform/Tween.h"
+#include "platform/Ui.h"
+
+namespace zel {
+
+class Block;
+class Tower;
+
+class M_Input : public Component {
+public:
+    static M_Input* I;
+
+    // --- Move state (run-time) ---
+    Handle<GameObject> Tower_;  // the origin tower of the lifted block (`Tower`)
+    Handle<GameObject> Block_;  // the lifted block (`Block`)
+    Vec3 Target{0.0f};
+    Vec3 startPos{0.0f};
+    float startPosOffset = 0.0f;
+    float swipeDistance = 0.0f;
+    float lastTouchPosX = 0.0f;
+    Vec3 offset{0.0f};
+
+    // --- Authored ---
+    std::uint32_t GroundLayer = 0;
+    std::uint32_t TowerLayer = 0;
+    float ExitAnimTime = 0.2f;
+    float MoveAnimTime = 0.2f;
+    float EnterAnimTime = 0.2f;
+    float SetTime = 10.0f;
+    Handle<Image> fillImage;        // found at game start
+    Handle<Image> fillImageFreeze;  // found at game start
+    Handle<GameObject> freezeImage;
+    Handle<Text> freezeTimeText;
+    ObjectTemplate ComboEffectPrefab;
+    Handle<GameObject> NewSetButtonObject;
+    int ComboInt = 1;
+    int SetCounter = 0;
+    int LevelWaveCounter = 0;
+    Handle<Text> LevelWaveCounterText;
+    Curve RandomNumberCurve;
+    std::vector<Curve> RandomCurves;
+    float RandomMultiply = 0.0f;
+    std::vector<float> RandomMultiplyFloats;
+    std::vector<Handle<GameObject>> TowerList;  // left to right, filled at game start
+    Handle<Image> ExtraFillImage;
+
+    // --- Shared flags ---
+    bool isAvailable = true;
+    bool isBlockTask = false;
+    bool NewSetWait = false;
+    bool NewSetAnim = false;
+    bool TouchDownBool = false;
+    bool isDrag = false;
+    bool isDraged = false;
+    bool isGameEnded = false;
+    bool isGameStarted = false;
+    bool Freeze = false;
+    bool isSaveAvailable = false;
+    bool isFinishBlockAnim = false;
+    bool MergeTime = false;
+
+    // --- Slot geometry and looks (authored) ---
+    float startYpos = 0.5f;
+    float perYpos = 1.0f;
+    Handle<GameObject> FadeBlock;
+    Handle<GameObject> FadeBlockMesh;
+    std::shared_ptr<Material> FadeBlockMaterial;  // copied at game start
+    std::shared_ptr<const ColorScriptable> colorPack;
+    float TimeCounter = 0.0f;
+    ObjectTemplate mergeParticle;
+    ObjectTemplate mergeDoubleParticle;
+    Curve NotMergeFallCurve;
+    Curve MergeFallCurve;
+    bool isSavedInput = false;
+    Handle<GameObject> TowerSaved;
+
+    // --- Skills ---
+    std::uint32_t BlockLayer = 0;
+    bool SkillPart = false;
+    std::vector<Handle<Block>> blockList;
+    std::vector<TweenRef> blockTweens;
+    int BombPrice = 0;
+    Handle<Text> BombPriceText;
+    Handle<GameObject> BombCloseImage;
+    Curve BombFallCurve;
+    ObjectTemplate BombEffect;
+    Handle<GameObject> BombInfo;
+    bool BombSkillPart = false;
+    int BombingCounter = 0;
+    int ChangePrice = 0;
+    Handle<Text> ChangePriceText;
+    Handle<GameObject> ChangeCloseImage;
+    Handle<GameObject> ChangeInfo;
+    bool ChangeSkillPart = false;
+    Handle<GameObject> Block1;
+    Handle<GameObject> Block2;
+    int ShufflePrice = 0;
+    Handle<Text> ShufflePriceText;
+    Handle<GameObject> ShuffleCloseImage;
+    ObjectTemplate Shuffleparticle;
+    Handle<GameObject> ShuffleInfo;
+
+    TweenRef blockExitTween;
+
+    // --- Lifecycle ---
+    void awake() override;
+    void onDestroy() override;
+    // The physics-step handler.
+    void fixedUpdate() override;
+
+    // --- Taps (controller/Taps.cpp) ---
+    void Starter();
+    void UpdateFunc();
+
+    // --- Moves (controller/Moves.cpp) ---
+    void TouchForExit(GameObject& hitObject);
+    void TouchForEnter(GameObject& hitObject);
+    void SavedInputFunc();
+    void BackToMainTower();
+    void BlockGo(GameObject& block, Vec3 firstPos, Vec3 secondPos, bool isMerge,
+                 Tower& towerScript);
+
+    // --- Merges (controller/Merges.cpp) ---
+    Routine CheckToMerge(Handle<GameObject> tower, Handle<GameObject> TopBlock, float MoveTime,
+                         float EnterTime, Handle<Tower> towerScript);
+    bool IsSetAvailable();
+    void FreezeChange(bool on);
+
+    // --- Waves (controller/Waves.cpp) ---
+    Routine NewSet();
+    void NewSetButton();
+    float AverageCalculator() const;
+    void AllTowerFail();
+    // The physics-step work after the input function: the fill bar and the difficulty tier.
+    void WaveBarAndTier();
+
+    // --- Gestures (controller/Gestures.cpp) ---
+    void DragSteps();
+    void ReleaseSteps();
+
+    // --- Skills (skills/) ---
+    void SkillButtonControl();
+    void BombSkillButton();
+    void ChangeSkillButton();
+    void ShuffleSkillButton();
+    void SkillUpdate();
+
+    // --- Helpers ---
+    Tower* towerOf(GameObject* object) const;
+    Block* liftedBlock() const;
+    // The tower object hit by the pointer's ray on the tower layer, if any.
+    GameObject* towerUnderPointer() const;
+
+private:
+    void pressStep();
+    void drop(Tower& target, GameObject& targetObject, bool queued);
+    void freezeCountdown(Handle<GameObject> topBlock);
+};
+
+}  // namespace zel

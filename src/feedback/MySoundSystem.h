@@ -1,0 +1,37 @@
+// The sound player: turns a sound name into one short sound picked from its group, with a
+// random pitch, while the sound switch is on. One sound player survives scene reloads.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "feedback/SoundPackSO.h"
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/Handle.h"
+
+namespace zel {
+
+class MySoundSystem : public Component {
+public:
+    static MySoundSystem* Instance;
+
+    std::shared_ptr<SoundPackSO> soundPackSO;
+    Handle<AudioSource> AS;
+
+    void awake() override;
+    void onDestroy() override;
+
+    // Plays the named group now.
+    static void PlaySound(const std::string& soundName);
+    // Plays the named group after delay seconds of game time (the switch is read then).
+    void PlaySound(const std::string& soundName, float delay);
+    // Plays one clip at pitch 1 and volume scale 1.
+    static void PlaySound(const AudioClip& clip);
+
+private:
+    void playNow(const std::string& soundName);
+    Routine playLater(std::string soundName, float delay);
+};
+
+}  // namespace zel

@@ -1,0 +1,28 @@
+// Moves its object about its rest position for a short time with a strength that follows an
+// authored curve. The main camera has one; every merge asks for a shake.
+#pragma once
+
+#include "platform/Curve.h"
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+
+namespace zel {
+
+class Shake : public Component {
+public:
+    bool start_ = false;  // `start`: the request flag
+    Curve curve;
+    float duration = 0.5f;
+    Vec3 startlocalPosition{0.0f};  // rest position, world coordinates
+
+    void start() override;
+    void update() override;
+    void FinishShake();
+
+private:
+    Routine shaking();
+    int running_ = 0;
+    RoutineId routine_ = 0;
+};
+
+}  // namespace zel

@@ -1,0 +1,44 @@
+// The authored level table and the difficulty levels that level mode takes its parameters from.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Curve.h"
+#include "platform/GameObject.h"
+
+namespace zel {
+
+class LevelInfo : public Component {
+public:
+    struct LevelParams {
+        std::string name = "Level x";
+        int TowerAmount = 0;
+        int Target = 0;
+        int TargetAmount = 0;
+        int Wave = 0;
+        int WaveTime = 0;
+        int StartWith = 0;
+        int difficulty = 1;
+    };
+    struct DifficultyParams {
+        int DifficualtyLevel = 0;
+        std::vector<Curve> RandomCurves;
+        std::vector<float> RandomMultiplyFloat;
+    };
+
+    static LevelInfo* I;
+
+    std::vector<LevelParams> LevelInfoObjs;
+    std::vector<DifficultyParams> DifficultyLevels;
+    // The picture of the block with number n is at index n - 1: a block is pictured as a
+    // rounded tile in its colour, so a picture is that colour.
+    std::vector<Color> CheckPointBlockImages;
+
+    void awake() override { I = this; }
+    void onDestroy() override {
+        if (I == this) I = nullptr;
+    }
+};
+
+}  // namespace zel

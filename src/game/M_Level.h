@@ -1,0 +1,126 @@
+// The game manager: starting a game in either mode, the level in play, the goal, checkpoints and
+// unlocks, finished blocks, the end screens and their controls, pause, coins and the coin
+// flights, and the analytics events.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Handle.h"
+#include "platform/Routine.h"
+#include "platform/Template.h"
+#include "platform/Ui.h"
+
+namespace zel {
+
+class M_Level : public Component {
+public:
+    // The level in play.
+    struct LevelParams {
+        int TowerAmount = 0;
+        int Target = 0;
+        int TargetAmount = 0;
+        int Wave = 0;
+        int WaveTime = 0;
+        int StartWith = 0;
+        int difficulty = 0;
+        int TargetCounter = 0;
+        Handle<Image> BlockImage;
+        Handle<Text> TargetIntText;
+        Handle<Text> TargetAmountText;
+    };
+
+    static M_Level* I;
+
+    bool LevelSystem = false;
+    bool version_2048 = false;
+    int LevelNumber = 0;
+    ObjectTemplate LevelBase;  // the level template, copied once at start
+    Handle<GameObject> LevelObject;
+    bool IsFail = false;
+    bool IsSuccess = false;
+    bool IsScreen = false;
+    int MaksNumberInGame = 0;
+    int MinNumberInGame = 0;
+    Handle<GameObject> SkillBar;
+    Handle<GameObject> SkillBarFirst;
+    Handle<GameObject> InGameBar;
+    int ScoreInt = 0;
+    int HighScoreInt = 0;
+    Handle<Text> LevelText;
+    Handle<Text> ScoreText;
+    Handle<Text> HighScoreText;
+    int MoneyAmount = 0;
+    Handle<Text> MoneyText;
+    ObjectTemplate CoinPrefab;
+    std::vector<Handle<GameObject>> CheckPointScreens;
+    Handle<GameObject> CheckPointScreenLevelSystem;
+    std::vector<bool> CheckPointBools;
+    int FinishBlockAmount = 0;
+    int FinishBlockAmountBest = 0;
+    Handle<Text> FinishBlockAmountText;
+    Handle<Text> FinishBlockAmountBestText;
+    Handle<GameObject> FinishBlockTarget;
+    Handle<GameObject> StartScene;
+    Handle<Text> StartMoneyText;
+    std::vector<Handle<Text>> StartPricesTexts;
+    std::vector<int> StartPrices;
+    std::vector<int> StartPointsCheck;
+    std::vector<Handle<GameObject>> StartButtonsCloseObjects;
+    Handle<GameObject> FailScreen;
+    Handle<Text> FailScoreText;
+    Handle<Text> FailBestScoreText;
+    Handle<Text> FailMoneyText;
+    Handle<Text> FailFinishBlockText;
+    Handle<GameObject> SuccessScreen;
+    Handle<Text> SuccessScoreText;
+    Handle<Text> SuccessBestScoreText;
+    Handle<Text> SuccessMoneyText;
+    Handle<Text> SuccessFinishBlockText;
+    Handle<GameObject> FreezeBar;
+    Handle<GameObject> pauseButton;
+    Handle<GameObject> playScreen;
+    LevelParams levelInfo;
+    bool Manuel = false;
+    int ManuelTowerNumber = 0;
+    int ManuelTowerHeight = 0;
+    float ManuelGapPerTower = 0.0f;
+
+    void awake() override;
+    void onDestroy() override;
+    // The start sequence (game/GameStart.cpp).
+    void start() override;
+    // The per-frame step: failure, success, checkpoints, labels (game/GameEnd.cpp).
+    void update() override;
+
+    // --- Start (game/GameStart.cpp) ---
+    void PlayButton(int StartInt);
+    void PlayButtonForLevel();
+    void PlayButtonForLevelFake();
+    void StartGame();
+    // "Level " and the one-based level number with at least three digits.
+    std::string levelName() const;
+
+    // --- Coins (game/Coins.cpp) ---
+    void MoneyFunc(int unit);
+    void MoneyShowEffect(int Amount, Vec3 startPos, GameObject& endPos, GameObject& parentObject,
+                         int divide);
+
+    // --- Goals, checkpoints and end of game (game/GameEnd.cpp) ---
+    Routine CheckPointShow(Handle<GameObject> object);
+    Routine CheckPointShowLevelSystem();
+    void ShowFailScreen();
+    void ShowSuccessScreen();
+    void nextButton();
+    void restartButton();
+    void DeleteSave();
+    void SendFinishEvent();
+    void PauseButton(bool pauseBool);
+    void FreezeFunc();
+
+    std::string saveFileName() const;
+};
+
+}  // namespace zel

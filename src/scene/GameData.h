@@ -1,0 +1,86 @@
+// The authored data of the game, read from assets/: scene values (game.json), the level table
+// (levels.json) and the sound pack (sounds.json). Loading checks every value the game relies on
+// and throws a DataError naming the file and the field of the first problem.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "board/ColorScriptable.h"
+#include "feedback/SoundPackSO.h"
+#include "game/LevelInfo.h"
+#include "platform/Curve.h"
+#include "platform/Math.h"
+
+namespace zel {
+
+class DataError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct SceneFlags {
+    bool LevelSystem = false;
+    bool version_2048 = false;
+    std::string levelObjectName = "LevelObject";
+};
+
+struct ControllerData {
+    float startYpos = 0.5f;
+    float perYpos = 1.0f;
+    float ExitAnimTime = 0.2f;
+    float MoveAnimTime = 0.2f;
+    float EnterAnimTime = 0.2f;
+    float SetTime = 10.0f;
+    int LevelWaveCounter = 0;
+    Curve NotMergeFallCurve;
+    Curve MergeFallCurve;
+    std::vector<Curve> RandomCurves;
+    std::vector<float> RandomMultiplyFloats;
+    int BombPrice = 0;
+    int ChangePrice = 0;
+    int ShufflePrice = 0;
+};
+
+struct GameData {
+    SceneFlags endless;
+    SceneFlags levels;
+    ControllerData controller;
+    int TowerHeight = 7;
+    int StartBlockAmount = 3;
+    int StartMinNumber = 1;
+    int StartMaxNumber = 2;
+    int TowerNumber = 3;
+    std::vector<int> StartPrices;
+    bool Manuel = false;
+    int ManuelTowerNumber = 3;
+    int ManuelTowerHeight = 0;
+    float ManuelGapPerTower = 0.0f;
+    float perTime = 5.0f;
+    std::vector<float> TopBlockSizes;
+    std::vector<float> BottomBlockSizes;
+    float shakeDuration = 0.5f;
+    Curve shakeCurve;
+    Vec3 cameraPosition{0.0f, 3.7f, -10.6f};
+    float cameraPitchDegrees = 9.0f;
+    float cameraFieldOfView = 60.0f;
+    std::shared_ptr<ColorScriptable> colors;
+    std::vector<LevelInfo::LevelParams> levelTable;
+    std::vector<LevelInfo::DifficultyParams> difficulties;
+    std::shared_ptr<SoundPackSO> sounds;
+
+    const SceneFlags& scene(bool levelMode) const { return levelMode ? levels : endless; }
+
+    // Reads and checks everything under the assets folder.
+    static GameData load(const std::filesystem::path& assetsDir);
+    // The data shipped with the game, read once from assetsDir().
+    static const GameData& shipped();
+    static std::filesystem::path assetsDir();
+    // Where the shipped data lives (the build sets a default; the web build mounts it elsewhere).
+    static void setAssetsDir(std::filesystem::path dir);
+};
+
+}  // namespace zel

@@ -1,0 +1,37 @@
+// Inside the play-scene builder: the parts that the bars and screens hand back so that the
+// managers can be wired to them.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Handle.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
+#include "scene/GameData.h"
+
+namespace zel {
+
+class M_Input;
+class M_Level;
+class M_Settings;
+
+// The managers' handlers, reached when a button is clicked (the managers exist by then).
+struct Handlers {
+    std::function<M_Input*()> input;
+    std::function<M_Level*()> level;
+    std::function<M_Settings*()> settings;
+};
+
+// Builds the in-game bar (score, coins, level, waves, target, finished blocks, pause), the wave
+// bar, the skill bars and the settings bar, and wires them into the managers.
+void buildHud(Scene& scene, GameObject& canvas, bool levelMode, const GameData& data,
+              const Handlers& on, M_Input& input, M_Level& level, M_Settings& settings);
+
+// Builds the start screen, the end screens, the checkpoint and finish pop-ups and the pause
+// overlay, and wires them into the game manager.
+void buildScreens(Scene& scene, GameObject& canvas, bool levelMode, const GameData& data,
+                  const Handlers& on, M_Level& level);
+
+}  // namespace zel

@@ -1,0 +1,38 @@
+// Small builders for the user interface of the play scene: panels, labels, buttons, icons.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
+
+namespace zel::ui {
+
+// Where an element sits in its parent: anchor (fractions of the parent), size and anchored
+// position in reference units.
+struct Place {
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 size{100.0f, 100.0f};
+    Vec2 position{0.0f};
+    Vec2 pivot{0.5f, 0.5f};
+};
+
+GameObject& element(Scene& scene, GameObject& parent, const std::string& name, Place place);
+// An element stretched over its whole parent.
+GameObject& stretched(Scene& scene, GameObject& parent, const std::string& name,
+                      float margin = 0.0f);
+Image& panel(Scene& scene, GameObject& parent, const std::string& name, Place place, Color color,
+             float radius = 32.0f);
+Image& circle(Scene& scene, GameObject& parent, const std::string& name, Place place,
+              Color color);
+Text& label(Scene& scene, GameObject& parent, const std::string& name, Place place,
+            const std::string& text, float fontSize, Color color,
+            Text::Alignment alignment = Text::Alignment::Center);
+// A rounded button with a caption, bound to a game handler by name.
+Button& button(Scene& scene, GameObject& parent, const std::string& name, Place place,
+               Color color, const std::string& caption, float fontSize, std::string handler,
+               std::string argument, std::function<void()> onClick);
+
+}  // namespace zel::ui
