@@ -1,0 +1,364 @@
+#include "TweenManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "Engine.h"
+#include "GameObject.h"
+#include "Scene.h"
+#include "Transform.h"
+
+namespace zel {
+
+namespace {
+
+// Slack for sums of frame times that land a hair short of a duration.
+constexpr double kTimeEpsilon = 1e-6;
+
+Quat toQuat(Vec4 v) {
+    return Quat(v.w, v.x, v.y, v.z);
+}
+
+Vec3 lerp3(Vec4 from, Vec4 to, float progress) {
+    return Vec3(from) + (Vec3(to) - Vec3(from)) * progress;
+}
+
+// The offset of a shake at eased progress e: straight lines through the shake points, from
+// no offset at the start to the last point (no offset) at the end.
+Vec3 shakeOffset(const std::vector<Vec3>& points, float e) {
+    if (points.empty()) return Vec3(0.0f);
+    e = std::clamp(e, 0.0f, 1.0f);
+    float position = e * static_cast<float>(points.size());
+    std::size_t segment = std::min(static_cast<std::size_t>(position), points.size() - 1);
+    float fraction = std::min(position - static_cast<float>(segment), 1.0f);
+    Vec3 a = segment == 0 ? Vec3(0.0f) : points[segment - 1];
+    return a + (points[segment] - a) * fraction;
+}
+
+Quat rotationTimes(Quat delta, int times) {
+    float angle = glm::angle(delta);
+    if (angle == 0.0f) return kIdentityRotation;
+    return glm::angleAxis(angle * static_cast<float>(times), glm::axis(delta));
+}
+
+}  // namespace
+
+TweenManager::BusyScope::~BusyScope() {
+    if (--m_.busy_ == 0) m_.graveyard_.clear();
+}
+
+TweenManager::~TweenManager() {
+    killAll();
+}
+
+TweenRef TweenManager::start(TweenSpec spec) {
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& s = slots_[index];
+    s.live = true;
+    s.bornAt = updateCount_;
+    s.kind = spec.kind;
+    s.ease = spec.ease;
+    s.duration = std::max(0.0f, spec.duration);
+    s.from = spec.from;
+    s.to = spec.to;
+    s.jumpPower = spec.jumpPower;
+    s.numJumps = std::max(1, spec.numJumps);
+    s.transform = spec.transform;
+    s.hasOwner = spec.owner != nullptr;
+    s.ownerRaw = spec.owner;
+    if (spec.owner) s.owner = static_cast<const Object*>(spec.owner)->weak_from_this();
+    bool needsExtras =
+        spec.setFloat || spec.getColor || spec.setColor || spec.kind == TweenKind::ShakeScale;
+    if (needsExtras) {
+        Extras& x = extrasOf(s);
+        x.setFloat = std::move(spec.setFloat);
+        x.getColor = std::move(spec.getColor);
+        x.setColor = std::move(spec.setColor);
+        x.shakeStrength = spec.shakeStrength;
+        x.vibrato = spec.vibrato;
+        x.randomness = spec.randomness;
+    }
+    ++liveCount_;
+    return TweenRef(this, index, s.generation);
+}
+
+TweenManager::Extras& TweenManager::extrasOf(Slot& s) {
+    if (!s.extras) s.extras = std::make_unique<Extras>();
+    return *s.extras;
+}
+
+bool TweenManager::targetAlive(const Slot& s) const {
+    return !s.hasOwner || (!s.owner.expired() && !s.ownerRaw->isDestroyed());
+}
+
+TweenManager::Slot* TweenManager::find(std::uint32_t index, std::uint32_t generation) {
+    if (index >= slots_.size()) return nullptr;
+    Slot& s = slots_[index];
+    if (!s.live || s.generation != generation || !targetAlive(s)) return nullptr;
+    return &s;
+}
+
+bool TweenManager::stillLive(std::uint32_t index, std::uint32_t generation) const {
+    const Slot& s = slots_[index];
+    return s.live && s.generation == generation;
+}
+
+void TweenManager::release(std::uint32_t index) {
+    Slot& s = slots_[index];
+    if (!s.live) return;
+    // A callback of this tween may be running right now: keep its extras until it returns.
+    std::unique_ptr<Extras> extras = std::move(s.extras);
+    if (extras && busy_ > 0) graveyard_.push_back(std::move(extras));
+    std::uint32_t generation = s.generation + 1;
+    s = Slot();
+    s.generation = generation;
+    free_.push_back(index);
+    --liveCount_;
+}
+
+void TweenManager::killAll() {
+    BusyScope busy(*this);
+    for (std::uint32_t i = 0; i < slots_.size(); ++i) release(i);
+}
+
+int TweenManager::kill(const Object& target, bool complete) {
+    BusyScope busy(*this);
+    int killed = 0;
+    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+        if (!slots_[i].live || slots_[i].ownerRaw != &target) continue;
+        killOne(i, complete);
+        ++killed;
+    }
+    return killed;
+}
+
+void TweenManager::update(float scaledDelta, float unscaledDelta) {
+    BusyScope busy(*this);
+    ++updateCount_;
+    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+        Slot& s = slots_[i];
+        if (!s.live || s.bornAt == updateCount_) continue;
+        if (!targetAlive(s)) {
+            release(i);
+            continue;
+        }
+        if (s.paused) continue;
+        float delta = s.unscaled ? unscaledDelta : scaledDelta;
+        advance(i, static_cast<double>(delta * s.timeScale));
+    }
+}
+
+void TweenManager::advance(std::uint32_t index, double dt) {
+    Slot* s = &slots_[index];
+    const std::uint32_t generation = s->generation;
+    if (s->delayElapsed < s->delay) {
+        s->delayElapsed += dt;
+        if (s->delayElapsed < s->delay - kTimeEpsilon) return;
+        dt = s->delayElapsed - s->delay;
+        s->delayElapsed = s->delay;
+    }
+    if (!s->captured) {
+        capture(index);
+        if (!stillLive(index, generation)) return;
+        s = &slots_[index];
+    }
+    s->elapsed += dt;
+    while (s->elapsed >= s->duration - kTimeEpsilon) {
+        if (s->loops >= 0 && s->loopsDone + 1 >= s->loops) {
+            finish(index);
+            return;
+        }
+        ++s->loopsDone;
+        if (s->duration <= kTimeEpsilon) {
+            s->elapsed = 0.0;  // an endless loop of no length: one loop per update
+            break;
+        }
+        s->elapsed = std::max(0.0, s->elapsed - s->duration);
+    }
+    apply(index, static_cast<float>(s->elapsed / s->duration), s->hasOnUpdate);
+}
+
+void TweenManager::capture(std::uint32_t index) {
+    Slot& s = slots_[index];
+    s.captured = true;
+    Transform* t = s.transform;
+    switch (s.kind) {
+        case TweenKind::Move:
+        case TweenKind::Jump:
+            s.from = Vec4(t->position(), 0.0f);
+            break;
+        case TweenKind::LocalMove:
+            s.from = Vec4(t->localPosition(), 0.0f);
+            break;
+        case TweenKind::Scale:
+            s.from = Vec4(t->localScale(), 0.0f);
+            break;
+        case TweenKind::ShakeScale:
+            s.from = Vec4(t->localScale(), 0.0f);
+            makeShakePoints(s);
+            break;
+        case TweenKind::RotateFast: {
+            Quat q = t->localRotation();
+            s.from = Vec4(q.x, q.y, q.z, q.w);
+            break;
+        }
+        case TweenKind::RotateEuler:
+            s.from = Vec4(t->localEulerAngles(), 0.0f);
+            break;
+        case TweenKind::Float:
+        case TweenKind::Timer:
+            break;
+        case TweenKind::Color:
+        case TweenKind::Fade: {
+            // The getter is game code: it may start or kill tweens and so move the slots.
+            const std::uint32_t generation = s.generation;
+            Extras* x = s.extras.get();
+            Color c = x && x->getColor ? x->getColor() : Color(0.0f);
+            if (stillLive(index, generation)) slots_[index].from = c;
+            break;
+        }
+    }
+}
+
+void TweenManager::makeShakePoints(Slot& s) {
+    Extras& x = *s.extras;
+    Random& random = s.transform->gameObject().scene().engine().random();
+    int count = std::max(2, static_cast<int>(static_cast<double>(x.vibrato) * s.duration));
+    float randomShare = std::clamp(x.randomness / 180.0f, 0.0f, 1.0f);
+    x.shakePoints.assign(static_cast<std::size_t>(count), Vec3(0.0f));
+    for (int i = 0; i < count - 1; ++i) {
+        float decay = 1.0f - static_cast<float>(i) / static_cast<float>(count - 1);
+        float sign = i % 2 == 0 ? 1.0f : -1.0f;
+        Vec3 direction;
+        for (int axis = 0; axis < 3; ++axis)
+            direction[axis] = sign * (1.0f - randomShare) + randomShare * random.range(-1.0f, 1.0f);
+        x.shakePoints[static_cast<std::size_t>(i)] = x.shakeStrength * decay * direction;
+    }
+}
+
+float TweenManager::easedProgress(const Slot& s, float u) const {
+    if (s.hasCurve) return s.extras->curve.evaluate(u);
+    return ease(s.ease == Ease::Unset ? defaultEase_ : s.ease, u);
+}
+
+bool TweenManager::apply(std::uint32_t index, float u, bool callOnUpdate) {
+    Slot& s = slots_[index];
+    const std::uint32_t generation = s.generation;
+    if (s.loopType == LoopType::Yoyo && s.loopsDone % 2 == 1) u = 1.0f - u;
+    const float e = easedProgress(s, u);
+    const float k = s.loopType == LoopType::Incremental ? static_cast<float>(s.loopsDone) : 0.0f;
+    const float progress = k + e;
+    Transform* t = s.transform;
+    Extras* x = s.extras.get();  // heap-held: stays put while callbacks change the slots
+    switch (s.kind) {
+        case TweenKind::Move:
+            t->setPosition(lerp3(s.from, s.to, progress));
+            break;
+        case TweenKind::LocalMove:
+            t->setLocalPosition(lerp3(s.from, s.to, progress));
+            break;
+        case TweenKind::Jump: {
+            Vec3 p = lerp3(s.from, s.to, progress);
+            float hops =
+                std::abs(std::sin(u * static_cast<float>(s.numJumps) * std::numbers::pi_v<float>));
+            p.y += s.jumpPower * hops;
+            t->setPosition(p);
+            break;
+        }
+        case TweenKind::RotateFast: {
+            Quat from = toQuat(s.from), to = toQuat(s.to);
+            Quat q = glm::slerp(from, to, e);
+            if (k > 0.0f) q = rotationTimes(to * glm::inverse(from), s.loopsDone) * q;
+            t->setLocalRotation(glm::normalize(q));
+            break;
+        }
+        case TweenKind::RotateEuler:
+            t->setLocalRotation(eulerDegrees(lerp3(s.from, s.to, progress)));
+            break;
+        case TweenKind::Scale:
+            t->setLocalScale(lerp3(s.from, s.to, progress));
+            break;
+        case TweenKind::ShakeScale:
+            t->setLocalScale(Vec3(s.from) + shakeOffset(x->shakePoints, e));
+            break;
+        case TweenKind::Float:
+            if (x && x->setFloat) x->setFloat(s.from.x + (s.to.x - s.from.x) * progress);
+            break;
+        case TweenKind::Timer:
+            break;
+        case TweenKind::Color:
+            if (x && x->setColor) x->setColor(s.from + (s.to - s.from) * progress);
+            break;
+        case TweenKind::Fade:
+            if (x && x->getColor && x->setColor) {
+                float alpha = s.from.a + (s.to.a - s.from.a) * progress;
+                Color c = x->getColor();
+                c.a = alpha;
+                x->setColor(c);
+            }
+            break;
+    }
+    if (!stillLive(index, generation)) return false;
+    if (callOnUpdate) {
+        x->onUpdate();
+        if (!stillLive(index, generation)) return false;
+    }
+    return true;
+}
+
+void TweenManager::finish(std::uint32_t index) {
+    if (!apply(index, 1.0f, slots_[index].hasOnUpdate)) return;
+    Slot& s = slots_[index];
+    std::function<void()> onComplete;
+    if (s.extras) onComplete = std::move(s.extras->onComplete);
+    release(index);
+    if (onComplete) onComplete();
+}
+
+void TweenManager::killOne(std::uint32_t index, bool complete) {
+    if (!complete) {
+        release(index);
+        return;
+    }
+    BusyScope busy(*this);
+    const std::uint32_t generation = slots_[index].generation;
+    if (!slots_[index].captured) {
+        capture(index);
+        if (!stillLive(index, generation)) return;
+    }
+    Slot& s = slots_[index];
+    s.delayElapsed = s.delay;
+    if (s.loops >= 0) s.loopsDone = std::max(0, s.loops - 1);
+    finish(index);
+}
+
+void TweenManager::restart(std::uint32_t index) {
+    BusyScope busy(*this);
+    Slot& s = slots_[index];
+    s.paused = false;
+    s.loopsDone = 0;
+    s.elapsed = 0.0;
+    s.delayElapsed = 0.0;
+    if (s.captured) apply(index, 0.0f, false);
+}
+
+void TweenManager::rewind(std::uint32_t index) {
+    BusyScope busy(*this);
+    Slot& s = slots_[index];
+    s.paused = true;
+    s.loopsDone = 0;
+    s.elapsed = 0.0;
+    s.delayElapsed = 0.0;
+    if (s.captured) apply(index, 0.0f, false);
+}
+
+}  // namespace zel
