@@ -1,0 +1,87 @@
+#include "Analytics.h"
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+
+#include "Files.h"
+#include "Log.h"
+
+namespace zel {
+
+namespace {
+
+std::string utcNow() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+}  // namespace
+
+std::string FileAnalyticsSink::lineFor(const AnalyticsEvent& event) {
+    nlohmann::ordered_json line = nlohmann::ordered_json::object();
+    line["event"] = event.name;
+    for (const auto& [key, value] : event.args.items()) line[key] = value;
+    line["time"] = utcNow();
+    return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+bool FileAnalyticsSink::endsMidLine(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0) return false;
+    in.seekg(-1, std::ios::end);
+    char last = '\n';
+    in.get(last);
+    return last != '\n';
+}
+
+void FileAnalyticsSink::send(const AnalyticsEvent& event) {
+    auto path = files_.pathOf(kFileName);
+    if (!path) return;
+    std::string line = lineFor(event);
+    // A line cut short by an earlier crash is ended, so that it spoils only itself.
+    if (!checkedEnd_) {
+        checkedEnd_ = true;
+        if (endsMidLine(path->string())) line.insert(line.begin(), '\n');
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(path->parent_path(), ec);
+    std::ofstream out(*path, std::ios::binary | std::ios::app);
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    out.flush();
+    if (!out) log_.warning("analytics event " + event.name + " not written to " + path->string());
+}
+
+Analytics::Analytics(Files& files, Log& log)
+    : sink_(std::make_unique<FileAnalyticsSink>(files, log)) {}
+
+void Analytics::gameStarted(std::string levelName) {
+    nlohmann::ordered_json args = nlohmann::ordered_json::object();
+    args["level"] = std::move(levelName);
+    send({kGameStarted, std::move(args)});
+}
+
+void Analytics::gameFinished(bool success, int score, std::string levelName) {
+    nlohmann::ordered_json args = nlohmann::ordered_json::object();
+    args["success"] = success;
+    args["score"] = score;
+    args["level"] = std::move(levelName);
+    send({kGameFinished, std::move(args)});
+}
+
+RecordingSink& Analytics::record() {
+    auto sink = std::make_unique<RecordingSink>();
+    RecordingSink& ref = *sink;
+    sink_ = std::move(sink);
+    return ref;
+}
+
+void Analytics::send(AnalyticsEvent event) {
+    if (sink_) sink_->send(event);
+}
+
+}  // namespace zel
