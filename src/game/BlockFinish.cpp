@@ -1,0 +1,8 @@
+#include "board/Block.h"
+
+namespace zel {
+
+void Block::BlockFinishCheck() {}
+void Block::BlockFinish() {}
+
+}  // namespace zel

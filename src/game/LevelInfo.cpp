@@ -1,0 +1,7 @@
+#include "game/LevelInfo.h"
+
+namespace zel {
+
+LevelInfo* LevelInfo::I = nullptr;
+
+}  // namespace zel

@@ -1,0 +1,354 @@
+#include "scene/GameData.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Audio.h"
+#include "platform/Log.h"
+
+namespace zel {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Reads fields of one authored file, naming the file and the field in every error.
+class Reader {
+public:
+    Reader(fs::path file) : file_(std::move(file)) {
+        std::ifstream in(file_);
+        if (!in) fail("", "cannot be read");
+        try {
+            root_ = json::parse(in);
+        } catch (const json::parse_error& e) {
+            fail("", std::string("is not valid JSON: ") + e.what());
+        }
+    }
+
+    const json& root() const { return root_; }
+
+    [[noreturn]] void fail(const std::string& field, const std::string& problem) const {
+        std::string where = file_.filename().string();
+        if (!field.empty()) where += ": field '" + field + "'";
+        throw DataError(where + " " + problem);
+    }
+
+    const json& at(const json& obj, const std::string& key, const std::string& path) const {
+        if (!obj.is_object() || !obj.contains(key)) fail(path, "is missing");
+        return obj.at(key);
+    }
+
+    double number(const json& obj, const std::string& key, const std::string& path, double min,
+                  double max) const {
+        const json& v = at(obj, key, path);
+        if (!v.is_number()) fail(path, "must be a number");
+        double d = v.get<double>();
+        if (!std::isfinite(d) || d < min || d > max)
+            fail(path, "is " + v.dump() + ", outside " + range(min, max));
+        return d;
+    }
+
+    int integer(const json& obj, const std::string& key, const std::string& path, int min,
+                int max) const {
+        const json& v = at(obj, key, path);
+        if (!v.is_number_integer()) fail(path, "must be a whole number");
+        long long i = v.get<long long>();
+        if (i < min || i > max) fail(path, "is " + v.dump() + ", outside " + range(min, max));
+        return static_cast<int>(i);
+    }
+
+    bool boolean(const json& obj, const std::string& key, const std::string& path) const {
+        const json& v = at(obj, key, path);
+        if (!v.is_boolean()) fail(path, "must be true or false");
+        return v.get<bool>();
+    }
+
+    std::string text(const json& obj, const std::string& key, const std::string& path) const {
+        const json& v = at(obj, key, path);
+        if (!v.is_string()) fail(path, "must be a string");
+        return v.get<std::string>();
+    }
+
+    const json& array(const json& obj, const std::string& key, const std::string& path,
+                      std::size_t minSize) const {
+        const json& v = at(obj, key, path);
+        if (!v.is_array()) fail(path, "must be a list");
+        if (v.size() < minSize)
+            fail(path, "needs at least " + std::to_string(minSize) + " entries");
+        return v;
+    }
+
+    Curve curve(const json& v, const std::string& path) const {
+        try {
+            return Curve::fromJson(v, path);
+        } catch (const std::exception& e) {
+            throw DataError(file_.filename().string() + ": " + e.what());
+        }
+    }
+
+private:
+    static std::string range(double min, double max) {
+        std::ostringstream s;
+        s << min << " to " << max;
+        return s.str();
+    }
+    fs::path file_;
+    json root_;
+};
+
+constexpr int kBig = 1000000;
+
+Color parseColor(const Reader& r, const json& v, const std::string& path) {
+    if (!v.is_string()) r.fail(path, "must be a colour like \"#RRGGBB\"");
+    std::string s = v.get<std::string>();
+    if (s.size() != 7 || s[0] != '#' ||
+        s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+        r.fail(path, "must be a colour like \"#RRGGBB\", not \"" + s + "\"");
+    auto channel = [&](int i) { return std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16) / 255.0f; };
+    return Color(channel(0), channel(1), channel(2), 1.0f);
+}
+
+SceneFlags readScene(const Reader& r, const json& scenes, const std::string& name) {
+    std::string p = "scenes." + name;
+    const json& s = r.at(scenes, name, p);
+    SceneFlags f;
+    f.LevelSystem = r.boolean(s, "LevelSystem", p + ".LevelSystem");
+    f.version_2048 = r.boolean(s, "version_2048", p + ".version_2048");
+    f.levelObjectName = r.text(s, "levelObjectName", p + ".levelObjectName");
+    if (f.levelObjectName.empty() || f.levelObjectName.find_first_of("/\\.") != std::string::npos)
+        r.fail(p + ".levelObjectName", "must be a plain name (it names the saved-game file)");
+    return f;
+}
+
+std::vector<Curve> readCurves(const Reader& r, const json& obj, const std::string& key,
+                              const std::string& path) {
+    std::vector<Curve> out;
+    const json& list = r.array(obj, key, path, 3);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        out.push_back(r.curve(list[i], path + "[" + std::to_string(i) + "]"));
+    return out;
+}
+
+std::vector<float> readFloats(const Reader& r, const json& obj, const std::string& key,
+                              const std::string& path, std::size_t minSize, double min,
+                              double max) {
+    std::vector<float> out;
+    const json& list = r.array(obj, key, path, minSize);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string p = path + "[" + std::to_string(i) + "]";
+        if (!list[i].is_number()) r.fail(p, "must be a number");
+        double d = list[i].get<double>();
+        if (d < min || d > max) r.fail(p, "is outside the allowed range");
+        out.push_back(static_cast<float>(d));
+    }
+    return out;
+}
+
+void readGame(GameData& d, const fs::path& dir) {
+    Reader r(dir / "game.json");
+    const json& root = r.root();
+    const json& scenes = r.at(root, "scenes", "scenes");
+    d.endless = readScene(r, scenes, "endless");
+    d.levels = readScene(r, scenes, "levels");
+
+    const json& c = r.at(root, "controller", "controller");
+    auto& ctl = d.controller;
+    ctl.startYpos = static_cast<float>(r.number(c, "startYpos", "controller.startYpos", 0, 10));
+    ctl.perYpos = static_cast<float>(r.number(c, "perYpos", "controller.perYpos", 0.05, 10));
+    ctl.ExitAnimTime =
+        static_cast<float>(r.number(c, "ExitAnimTime", "controller.ExitAnimTime", 0, 10));
+    ctl.MoveAnimTime =
+        static_cast<float>(r.number(c, "MoveAnimTime", "controller.MoveAnimTime", 0, 10));
+    ctl.EnterAnimTime =
+        static_cast<float>(r.number(c, "EnterAnimTime", "controller.EnterAnimTime", 0, 10));
+    // The wave bar divides by the wave time.
+    ctl.SetTime = static_cast<float>(r.number(c, "SetTime", "controller.SetTime", 0.1, 3600));
+    ctl.LevelWaveCounter =
+        r.integer(c, "LevelWaveCounter", "controller.LevelWaveCounter", 0, kBig);
+    ctl.NotMergeFallCurve =
+        r.curve(r.at(c, "NotMergeFallCurve", "controller.NotMergeFallCurve"),
+                "controller.NotMergeFallCurve");
+    ctl.MergeFallCurve = r.curve(r.at(c, "MergeFallCurve", "controller.MergeFallCurve"),
+                                 "controller.MergeFallCurve");
+    ctl.RandomCurves = readCurves(r, c, "RandomCurves", "controller.RandomCurves");
+    ctl.RandomMultiplyFloats = readFloats(r, c, "RandomMultiplyFloats",
+                                          "controller.RandomMultiplyFloats", 3, -100, 100);
+    ctl.BombPrice = r.integer(c, "BombPrice", "controller.BombPrice", 0, kBig);
+    ctl.ChangePrice = r.integer(c, "ChangePrice", "controller.ChangePrice", 0, kBig);
+    ctl.ShufflePrice = r.integer(c, "ShufflePrice", "controller.ShufflePrice", 0, kBig);
+
+    const json& t = r.at(root, "tower", "tower");
+    d.TowerHeight = r.integer(t, "TowerHeight", "tower.TowerHeight", 1, 50);
+    d.StartBlockAmount = r.integer(t, "StartBlockAmount", "tower.StartBlockAmount", 0, 50);
+    if (d.StartBlockAmount == 0)
+        r.fail("tower.StartBlockAmount",
+               "is 0: every tower would start empty and no board could ever start");
+    if (d.StartBlockAmount > d.TowerHeight)
+        r.fail("tower.StartBlockAmount", "is more than tower.TowerHeight");
+
+    const json& ls = r.at(root, "levelSettings", "levelSettings");
+    d.StartMinNumber =
+        r.integer(ls, "StartMinNumber", "levelSettings.StartMinNumber", 1, 14);
+    d.StartMaxNumber =
+        r.integer(ls, "StartMaxNumber", "levelSettings.StartMaxNumber", d.StartMinNumber, 14);
+    d.TowerNumber = r.integer(ls, "TowerNumber", "levelSettings.TowerNumber", 1, 12);
+
+    const json& g = r.at(root, "game", "game");
+    const json& prices = r.array(g, "StartPrices", "game.StartPrices", 2);
+    if (prices.size() != 2) r.fail("game.StartPrices", "needs exactly 2 entries");
+    for (int i = 0; i < 2; ++i) {
+        std::string p = "game.StartPrices[" + std::to_string(i) + "]";
+        if (!prices[i].is_number_integer() || prices[i].get<long long>() < 0)
+            r.fail(p, "must be a whole number of coins, 0 or more");
+        d.StartPrices.push_back(prices[i].get<int>());
+    }
+    d.Manuel = r.boolean(g, "Manuel", "game.Manuel");
+    d.ManuelTowerNumber = r.integer(g, "ManuelTowerNumber", "game.ManuelTowerNumber", 1, 12);
+    d.ManuelTowerHeight = r.integer(g, "ManuelTowerHeight", "game.ManuelTowerHeight", 0, 50);
+    d.ManuelGapPerTower =
+        static_cast<float>(r.number(g, "ManuelGapPerTower", "game.ManuelGapPerTower", 0, 20));
+    if (d.Manuel && d.ManuelTowerHeight != 0 && d.StartBlockAmount > d.ManuelTowerHeight)
+        r.fail("game.ManuelTowerHeight", "is less than tower.StartBlockAmount");
+
+    const json& s = r.at(root, "save", "save");
+    d.perTime = static_cast<float>(r.number(s, "perTime", "save.perTime", 0, 3600));
+    d.TopBlockSizes = readFloats(r, s, "TopBlockSizes", "save.TopBlockSizes", 3, 0, 100);
+    d.BottomBlockSizes =
+        readFloats(r, s, "BottomBlockSizes", "save.BottomBlockSizes", 3, 0, 100);
+
+    const json& sh = r.at(root, "shake", "shake");
+    d.shakeDuration = static_cast<float>(r.number(sh, "duration", "shake.duration", 0, 10));
+    d.shakeCurve = r.curve(r.at(sh, "curve", "shake.curve"), "shake.curve");
+
+    const json& cam = r.at(root, "camera", "camera");
+    const json& pos = r.array(cam, "position", "camera.position", 3);
+    for (int i = 0; i < 3; ++i) {
+        if (!pos[i].is_number()) r.fail("camera.position", "must hold three numbers");
+        d.cameraPosition[i] = pos[i].get<float>();
+    }
+    d.cameraPitchDegrees =
+        static_cast<float>(r.number(cam, "pitchDegrees", "camera.pitchDegrees", -89, 89));
+    d.cameraFieldOfView =
+        static_cast<float>(r.number(cam, "fieldOfView", "camera.fieldOfView", 10, 120));
+
+    const json& colors = r.array(root, "colors", "colors", 2);
+    d.colors = std::make_shared<ColorScriptable>();
+    for (std::size_t i = 0; i < colors.size(); ++i)
+        d.colors->NumbersColor.push_back(
+            parseColor(r, colors[i], "colors[" + std::to_string(i) + "]"));
+}
+
+int highestColoured(const GameData& d) {
+    return static_cast<int>(d.colors->NumbersColor.size()) - 1;
+}
+
+void readLevels(GameData& d, const fs::path& dir) {
+    Reader r(dir / "levels.json");
+    const json& root = r.root();
+    const json& diffs = r.array(root, "difficulties", "difficulties", 1);
+    for (std::size_t i = 0; i < diffs.size(); ++i) {
+        std::string p = "difficulties[" + std::to_string(i) + "]";
+        LevelInfo::DifficultyParams dp;
+        dp.DifficualtyLevel = r.integer(diffs[i], "DifficualtyLevel", p + ".DifficualtyLevel",
+                                        -kBig, kBig);
+        dp.RandomCurves = readCurves(r, diffs[i], "RandomCurves", p + ".RandomCurves");
+        dp.RandomMultiplyFloat = readFloats(r, diffs[i], "RandomMultiplyFloat",
+                                            p + ".RandomMultiplyFloat", 3, -100, 100);
+        d.difficulties.push_back(std::move(dp));
+    }
+    const json& levels = r.array(root, "levels", "levels", 1);
+    // Merges raise numbers up to the target, so the colour table must reach it.
+    int maxTarget = std::min(highestColoured(d), 15);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        std::string p = "levels[" + std::to_string(i) + "]";
+        const json& l = levels[i];
+        LevelInfo::LevelParams lp;
+        lp.name = r.text(l, "name", p + ".name");
+        lp.TowerAmount = r.integer(l, "TowerAmount", p + ".TowerAmount", 1, 12);
+        lp.Target = r.integer(l, "Target", p + ".Target", 2, maxTarget);
+        lp.TargetAmount = r.integer(l, "TargetAmount", p + ".TargetAmount", 1, kBig);
+        lp.Wave = r.integer(l, "Wave", p + ".Wave", 0, kBig);
+        lp.WaveTime = r.integer(l, "WaveTime", p + ".WaveTime", 1, 3600);
+        lp.StartWith = r.integer(l, "StartWith", p + ".StartWith", 1, 14);
+        lp.difficulty = r.integer(l, "difficulty", p + ".difficulty", 1,
+                                  static_cast<int>(d.difficulties.size()));
+        // A start range of the single number 2 cannot fill a tower of two or more blocks
+        // without two equal neighbours.
+        if (lp.StartWith == 2 && d.StartBlockAmount >= 2)
+            r.fail(p + ".StartWith",
+                   "is 2: the start range 2 to 2 cannot fill towers of two or more start blocks");
+        d.levelTable.push_back(std::move(lp));
+    }
+    // The very first game fills every tower with the same fixed numbers, which never holds a
+    // start number exactly once; the first level must therefore start plainly.
+    if (d.levelTable.front().StartWith != 1)
+        r.fail("levels[0].StartWith",
+               "must be 1: the first board is the fixed first-open fill, which can never pass "
+               "a start-number test");
+}
+
+void readSounds(GameData& d, const fs::path& dir) {
+    Reader r(dir / "sounds.json");
+    d.sounds = std::make_shared<SoundPackSO>();
+    const json& groups = r.array(r.root(), "soundEffectGroups", "soundEffectGroups", 1);
+    Log log;
+    log.setEcho(false);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        std::string p = "soundEffectGroups[" + std::to_string(i) + "]";
+        SoundEffectGroup g;
+        g.name = r.text(groups[i], "name", p + ".name");
+        const json& effects = r.array(groups[i], "soundEffects", p + ".soundEffects", 0);
+        for (std::size_t k = 0; k < effects.size(); ++k) {
+            std::string q = p + ".soundEffects[" + std::to_string(k) + "]";
+            SoundEffect e;
+            std::string clip = r.text(effects[k], "audioClip", q + ".audioClip");
+            if (clip.find_first_of("/\\") != std::string::npos || clip.find("..") != std::string::npos)
+                r.fail(q + ".audioClip", "must be a file name in assets/sounds");
+            e.audioClip = AudioClip::loadWav(dir / "sounds" / clip, log);
+            if (!e.audioClip)
+                r.fail(q + ".audioClip", "\"" + clip + "\" could not be loaded: " +
+                                             (log.lines().empty() ? "" : log.lines().back().text));
+            e.volumeScale =
+                static_cast<float>(r.number(effects[k], "volumeScale", q + ".volumeScale", 0, 4));
+            e.minPitch =
+                static_cast<float>(r.number(effects[k], "minPitch", q + ".minPitch", 0.1, 4));
+            e.maxPitch = static_cast<float>(
+                r.number(effects[k], "maxPitch", q + ".maxPitch", e.minPitch, 4));
+            g.soundEffects.push_back(std::move(e));
+        }
+        g.GenerateName();
+        d.sounds->soundEffectGroups.push_back(std::move(g));
+    }
+    for (const char* needed : {"Merge", "Fall"})
+        if (!d.sounds->find(needed))
+            r.fail("soundEffectGroups", std::string("needs a group named \"") + needed + "\"");
+}
+
+fs::path& assetsDirStorage() {
+    static fs::path dir = ZEL_ASSETS_DIR;
+    return dir;
+}
+
+}  // namespace
+
+GameData GameData::load(const fs::path& dir) {
+    GameData d;
+    readGame(d, dir);
+    readLevels(d, dir);
+    readSounds(d, dir);
+    return d;
+}
+
+fs::path GameData::assetsDir() { return assetsDirStorage(); }
+void GameData::setAssetsDir(fs::path dir) { assetsDirStorage() = std::move(dir); }
+
+const GameData& GameData::shipped() {
+    static const GameData data = load(assetsDir());
+    return data;
+}
+
+}  // namespace zel

@@ -1,0 +1,255 @@
+#include "controller/M_Input.h"
+#include "feedback/M_Settings.h"
+#include "game/M_Level.h"
+#include "platform/TweenAnimation.h"
+#include "scene/SceneParts.h"
+#include "scene/Style.h"
+#include "scene/UiKit.h"
+#include "scene/Animations.h"
+
+namespace zel {
+
+namespace {
+
+using ui::Place;
+
+const Vec2 kTopLeft{0.0f, 1.0f};
+const Vec2 kTop{0.5f, 1.0f};
+const Vec2 kTopRight{1.0f, 1.0f};
+const Vec2 kBottom{0.5f, 0.0f};
+
+// A short squash-and-stretch that the game restarts when something lands on the element.
+void addPunch(GameObject& object, float amount = 0.18f) {
+    auto& anim = object.addComponent<TweenAnimation>();
+    anim.playOnStart = false;
+    anim.steps = {
+        scaleStep(Vec3(1.0f), Vec3(1.0f + amount), 0.08f, Ease::OutQuad),
+        scaleStep(Vec3(1.0f + amount), Vec3(1.0f), 0.14f, Ease::OutBack, 0.08f),
+    };
+}
+
+void buildTopBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers& on,
+                 M_Level& level) {
+    // Pause.
+    Button& pause = ui::button(scene, bar, "PauseButton", {kTopLeft, {110, 110}, {95, -95}},
+                               style::kPanelLight, "II", 56, "PauseButton", "1",
+                               [on] { on.level()->PauseButton(true); });
+    level.pauseButton = pause.gameObject();
+
+    // Coins: the counter's first child is where flying coins land; the counter punches.
+    Image& counter =
+        ui::panel(scene, bar, "CoinCounter", {kTopLeft, {270, 96}, {330, -95}}, style::kPanel, 48);
+    addPunch(counter.gameObject());
+    ui::circle(scene, counter.gameObject(), "CoinIcon", {{0.0f, 0.5f}, {70, 70}, {50, 0}},
+               style::kCoin);
+    level.MoneyText = ui::label(scene, counter.gameObject(), "MoneyText",
+                                {{0.5f, 0.5f}, {170, 90}, {30, 0}}, "0", 56, style::kText);
+
+    // Finished blocks: the icon they fly into, inside a counter that punches.
+    Image& finished = ui::panel(scene, bar, "FinishCounter", {kTopRight, {250, 96}, {-330, -95}},
+                                style::kPanel, 48);
+    addPunch(finished.gameObject());
+    Image& icon = ui::panel(scene, finished.gameObject(), "FinishBlockTarget",
+                            {{0.0f, 0.5f}, {68, 68}, {50, 0}}, style::kAccent, 14);
+    level.FinishBlockTarget = icon.gameObject();
+    level.FinishBlockAmountText =
+        ui::label(scene, finished.gameObject(), "FinishBlockAmountText",
+                  {{0.5f, 0.5f}, {150, 90}, {30, 0}}, "x0", 52, style::kText);
+    level.FinishBlockAmountBestText =
+        ui::label(scene, bar, "FinishBlockAmountBestText", {kTopRight, {250, 50}, {-330, -175}},
+                  "0", 34, style::kTextDim);
+
+    // Level name and score.
+    level.LevelText = ui::label(scene, bar, "LevelText", {kTop, {400, 70}, {0, -95}},
+                                levelMode ? "LEVEL 1" : "ENDLESS", 52, style::kTextDim);
+    level.ScoreText =
+        ui::label(scene, bar, "ScoreText", {kTop, {700, 150}, {0, -225}}, "0", 140, style::kText);
+    ui::label(scene, bar, "HighScoreCaption", {kTop, {200, 50}, {-60, -320}}, "BEST", 38,
+              style::kTextDim);
+    level.HighScoreText = ui::label(scene, bar, "HighScoreText", {kTop, {200, 50}, {70, -320}},
+                                    "0", 38, style::kAccent);
+
+    // The level's goal: a tile of the target block with its number, and how many are left.
+    Image& goal = ui::panel(scene, bar, "TargetPanel", {kTop, {330, 120}, {0, -430}},
+                            style::kPanel, 40);
+    goal.gameObject().setActive(levelMode);
+    Image& tile = ui::panel(scene, goal.gameObject(), "BlockImage",
+                            {{0.0f, 0.5f}, {90, 90}, {70, 0}}, style::kAccent, 18);
+    level.levelInfo.BlockImage = tile;
+    level.levelInfo.TargetIntText = ui::label(scene, tile.gameObject(), "TargetIntText",
+                                              {{0.5f, 0.5f}, {90, 90}}, "0", 50,
+                                              style::kBlockLabel);
+    level.levelInfo.TargetAmountText =
+        ui::label(scene, goal.gameObject(), "TargetAmountText", {{0.5f, 0.5f}, {180, 90}, {50, 0}},
+                  "x0", 60, style::kText);
+}
+
+// The wave bar: child 0 the fill (tagged "fillImage"), child 1 the frozen fill, child 2 the
+// companion bar, child 3 the freeze indicator.
+void buildWaveBar(Scene& scene, GameObject& bar, const Handlers& on, M_Input& input,
+                  M_Level& level) {
+    Image& track =
+        ui::panel(scene, bar, "WaveBar", {kBottom, {700, 46}, {-40, 340}}, style::kWaveTrack, 23);
+    Image& fill = ui::panel(scene, track.gameObject(), "WaveFill", {{0.5f, 0.5f}, {700, 46}},
+                            style::kWaveFill, 23);
+    fill.gameObject().setTag("fillImage");
+    fill.fillAmount = 0.0f;
+    Image& frozen = ui::panel(scene, track.gameObject(), "WaveFillFrozen",
+                              {{0.5f, 0.5f}, {700, 46}},
+                              Color(0.20392157f, 0.99215686f, 1.0f, 1.0f), 23);
+    frozen.gameObject().setActive(false);
+    Image& extra = ui::panel(scene, track.gameObject(), "WaveTimeLeft",
+                             {{0.5f, 0.0f}, {660, 10}, {0, -22}}, style::kTextDim, 5);
+    input.ExtraFillImage = extra;
+
+    GameObject& freezeBar =
+        ui::element(scene, track.gameObject(), "FreezeBar", {{0.0f, 0.5f}, {120, 120}, {-70, 0}});
+    addPunch(freezeBar, 0.3f);
+    level.FreezeBar = freezeBar;
+    Image& snow = ui::circle(scene, freezeBar, "FreezeImage", {{0.5f, 0.5f}, {96, 96}},
+                             Color(0.20392157f, 0.99215686f, 1.0f, 1.0f));
+    snow.gameObject().setActive(false);
+    input.freezeImage = snow.gameObject();
+    input.freezeTimeText = ui::label(scene, snow.gameObject(), "FreezeTimeText",
+                                     {{0.5f, 0.5f}, {96, 96}}, "10", 48, style::kBlockLabel);
+
+    input.LevelWaveCounterText = ui::label(scene, bar, "LevelWaveCounterText",
+                                           {kBottom, {400, 60}, {-40, 410}}, "WAVE 0", 44,
+                                           style::kTextDim);
+
+    Button& next = ui::button(scene, bar, "NewSetButton", {kBottom, {130, 130}, {430, 340}},
+                              style::kPlay, "+", 80, "NewSetButton", "",
+                              [on] { on.input()->NewSetButton(); });
+    addPunch(next.gameObject(), 0.25f);
+    input.NewSetButtonObject = next.gameObject();
+}
+
+struct SkillSlot {
+    const char* name;
+    const char* caption;
+    const char* handler;
+    int price;
+    Color color;
+};
+
+// One bar of the three skills; price labels and closed images go to the controller when asked.
+GameObject& buildSkillBar(Scene& scene, GameObject& parent, const std::string& name,
+                          const GameData& data, const Handlers& on, M_Input* wire) {
+    GameObject& bar = ui::element(scene, parent, name, {kBottom, {960, 210}, {0, 150}});
+    const SkillSlot slots[] = {
+        {"Bomb", "BOMB", "BombSkillButton", data.controller.BombPrice, style::kDanger},
+        {"Change", "SWAP", "ChangeSkillButton", data.controller.ChangePrice, style::rgb(76, 201, 240)},
+        {"Shuffle", "MIX", "ShuffleSkillButton", data.controller.ShufflePrice, style::rgb(199, 125, 255)},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const SkillSlot& s = slots[i];
+        std::string handler = s.handler;
+        Button& b = ui::button(scene, bar, std::string(s.name) + "Button",
+                               {{0.5f, 0.5f}, {280, 190}, {-320.0f + 320.0f * i, 0}}, s.color,
+                               "", 0, handler, "", [on, handler] {
+                                   M_Input* in = on.input();
+                                   if (handler == "BombSkillButton") in->BombSkillButton();
+                                   if (handler == "ChangeSkillButton") in->ChangeSkillButton();
+                                   if (handler == "ShuffleSkillButton") in->ShuffleSkillButton();
+                               });
+        GameObject& button = b.gameObject();
+        ui::label(scene, button, "Caption", {{0.5f, 0.5f}, {280, 80}, {0, 30}}, s.caption, 64,
+                  style::kText);
+        Image& pricePill = ui::panel(scene, button, "Price", {{0.5f, 0.5f}, {170, 60}, {0, -50}},
+                                     style::rgb(0, 0, 0, 0.25f), 30);
+        ui::circle(scene, pricePill.gameObject(), "CoinIcon", {{0.0f, 0.5f}, {40, 40}, {30, 0}},
+                   style::kCoin);
+        Text& price = ui::label(scene, pricePill.gameObject(), "PriceText",
+                                {{0.5f, 0.5f}, {110, 60}, {18, 0}}, std::to_string(s.price), 40,
+                                style::kText);
+        Image& closed = ui::panel(scene, button, "Closed", {{0.5f, 0.5f}, {280, 190}},
+                                  style::kLock, 56);
+        ui::label(scene, closed.gameObject(), "Lock", {{0.5f, 0.5f}, {280, 80}, {0, 30}},
+                  "LOCKED", 44, style::kTextDim);
+        if (!wire) continue;
+        if (i == 0) {
+            wire->BombPriceText = price;
+            wire->BombCloseImage = closed.gameObject();
+        } else if (i == 1) {
+            wire->ChangePriceText = price;
+            wire->ChangeCloseImage = closed.gameObject();
+        } else {
+            wire->ShufflePriceText = price;
+            wire->ShuffleCloseImage = closed.gameObject();
+        }
+    }
+    return bar;
+}
+
+// The info panel of a skill: rests hidden at (0, 0) and slides to (0, -500) while its skill
+// runs.
+GameObject& skillInfo(Scene& scene, GameObject& parent, const std::string& name,
+                      const std::string& text) {
+    Image& panel = ui::panel(scene, parent, name, {{0.5f, 1.0f}, {760, 150}, {0, 0}},
+                             style::kPanelLight, 40);
+    ui::label(scene, panel.gameObject(), "InfoText", {{0.5f, 0.5f}, {740, 140}}, text, 48,
+              style::kText);
+    panel.gameObject().setActive(false);
+    return panel.gameObject();
+}
+
+void buildSettings(Scene& scene, GameObject& bar, const Handlers& on, M_Settings& settings) {
+    ui::button(scene, bar, "SettingsButton", {kTopRight, {110, 110}, {-95, -95}},
+               style::kPanelLight, "...", 56, "SettingsBarButton", "",
+               [on] { on.settings()->SettingsBarButton(); });
+    Image& panel = ui::panel(scene, bar, "SettingsBar", {kTopRight, {420, 330}, {-230, -340}},
+                             style::kPanel, 40);
+    GameObject& p = panel.gameObject();
+    settings.SettingsBar = p;
+
+    // A row: caption, a toggle button, and the on and off looks laid over the toggle as
+    // children of the row (hiding the row hides all of it).
+    auto row = [&](const std::string& name, float y, const std::string& caption,
+                   const std::string& handler, std::function<void()> click) -> GameObject& {
+        GameObject& r = ui::element(scene, p, name, {{0.5f, 1.0f}, {380, 120}, {0, y}});
+        ui::label(scene, r, "Caption", {{0.0f, 0.5f}, {200, 100}, {110, 0}}, caption, 46,
+                  style::kText, Text::Alignment::Left);
+        ui::button(scene, r, handler, {{1.0f, 0.5f}, {150, 80}, {-85, 0}}, style::kPanelLight, "",
+                   0, handler, "", std::move(click));
+        return r;
+    };
+    auto look = [&](GameObject& r, const std::string& name, const std::string& text,
+                    Color color) -> GameObject& {
+        return ui::label(scene, r, name, {{1.0f, 0.5f}, {150, 80}, {-85, 0}}, text, 44, color)
+            .gameObject();
+    };
+    GameObject& sound =
+        row("SoundRow", -90, "SOUND", "SoundButton", [on] { on.settings()->SoundButton(); });
+    settings.SoundOn = look(sound, "SoundOn", "ON", style::kPlay);
+    settings.SoundOff = look(sound, "SoundOff", "OFF", style::kDanger);
+    GameObject& haptic =
+        row("HapticRow", -220, "HAPTIC", "HapticButton", [on] { on.settings()->HapticButton(); });
+    settings.HapticOn = look(haptic, "HapticOn", "ON", style::kPlay);
+    settings.HapticOff = look(haptic, "HapticOff", "OFF", style::kDanger);
+    p.setActive(false);
+}
+
+}  // namespace
+
+void buildHud(Scene& scene, GameObject& canvas, bool levelMode, const GameData& data,
+              const Handlers& on, M_Input& input, M_Level& level, M_Settings& settings) {
+    GameObject& bar = ui::stretched(scene, canvas, "InGameBar");
+    level.InGameBar = bar;
+    buildTopBar(scene, bar, levelMode, on, level);
+    buildWaveBar(scene, bar, on, input, level);
+
+    GameObject& skills = buildSkillBar(scene, bar, "SkillBar", data, on, &input);
+    skills.setActive(false);
+    level.SkillBar = skills;
+    GameObject& first = buildSkillBar(scene, bar, "SkillBarFirst", data, on, nullptr);
+    first.setActive(false);
+    level.SkillBarFirst = first;
+
+    input.BombInfo = skillInfo(scene, bar, "BombInfo", "Tap two blocks to blow them up");
+    input.ChangeInfo = skillInfo(scene, bar, "ChangeInfo", "Tap two blocks to swap them");
+    input.ShuffleInfo = skillInfo(scene, bar, "ShuffleInfo", "Shuffling the board");
+
+    buildSettings(scene, bar, on, settings);
+}
+
+}  // namespace zel

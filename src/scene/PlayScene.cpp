@@ -1,0 +1,148 @@
+#include "scene/PlayScene.h"
+
+#include "controller/M_Input.h"
+#include "feedback/M_Haptic.h"
+#include "feedback/M_Settings.h"
+#include "feedback/MySoundSystem.h"
+#include "feedback/Shake.h"
+#include "game/LevelInfo.h"
+#include "game/M_Level.h"
+#include "platform/Camera.h"
+#include "platform/Physics.h"
+#include "scene/SceneParts.h"
+#include "scene/Style.h"
+#include "scene/Templates.h"
+#include "scene/UiKit.h"
+
+namespace zel {
+
+namespace {
+
+void buildCamera(Scene& scene, const GameData& data) {
+    GameObject& cam = scene.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition(data.cameraPosition);
+    cam.transform().setRotation(eulerDegrees(Vec3(data.cameraPitchDegrees, 0.0f, 0.0f)));
+    auto& camera = cam.addComponent<Camera>();
+    camera.fieldOfView = data.cameraFieldOfView;
+    camera.backgroundColor = style::kBackground;
+    auto& shake = cam.addComponent<Shake>();
+    shake.curve = data.shakeCurve;
+    shake.duration = data.shakeDuration;
+}
+
+// The sound player carries over scene reloads; a second one removes itself.
+void buildSoundPlayer(Scene& scene, const GameData& data) {
+    GameObject& player = scene.createObject("SoundPlayer");
+    auto& source = player.addComponent<AudioSource>();
+    auto& sound = player.addComponent<MySoundSystem>();
+    sound.soundPackSO = data.sounds;
+    sound.AS = source;
+}
+
+void configureController(M_Input& input, const GameData& data, const PlayTemplates& t,
+                         GameObject& ghost, GameObject& ghostMesh) {
+    const ControllerData& c = data.controller;
+    input.TowerLayer = layerBit(kTowerLayer);
+    input.BlockLayer = layerBit(kBlockLayer);
+    input.ExitAnimTime = c.ExitAnimTime;
+    input.MoveAnimTime = c.MoveAnimTime;
+    input.EnterAnimTime = c.EnterAnimTime;
+    input.SetTime = c.SetTime;
+    input.LevelWaveCounter = c.LevelWaveCounter;
+    input.RandomCurves = c.RandomCurves;
+    input.RandomMultiplyFloats = c.RandomMultiplyFloats;
+    input.RandomNumberCurve = c.RandomCurves[0];
+    input.RandomMultiply = c.RandomMultiplyFloats[0];
+    input.startYpos = c.startYpos;
+    input.perYpos = c.perYpos;
+    input.NotMergeFallCurve = c.NotMergeFallCurve;
+    input.MergeFallCurve = c.MergeFallCurve;
+    input.colorPack = data.colors;
+    input.FadeBlock = ghost;
+    input.FadeBlockMesh = ghostMesh;
+    input.ComboEffectPrefab = t.comboLabel;
+    input.mergeParticle = t.mergeParticle;
+    input.mergeDoubleParticle = t.mergeDoubleParticle;
+    input.BombPrice = c.BombPrice;
+    input.ChangePrice = c.ChangePrice;
+    input.ShufflePrice = c.ShufflePrice;
+    input.BombFallCurve = c.NotMergeFallCurve;
+    input.BombEffect = t.bombEffect;
+    input.Shuffleparticle = t.shuffleParticle;
+}
+
+void configureLevel(M_Level& level, bool levelMode, const GameData& data,
+                    const PlayTemplates& t) {
+    const SceneFlags& flags = data.scene(levelMode);
+    level.LevelSystem = flags.LevelSystem;
+    level.version_2048 = flags.version_2048;
+    level.LevelBase = t.level;
+    level.CoinPrefab = t.coin;
+    level.CheckPointBools.assign(3, false);
+    level.StartPrices = data.StartPrices;
+    level.StartPointsCheck.assign(2, 0);
+    level.Manuel = data.Manuel;
+    level.ManuelTowerNumber = data.ManuelTowerNumber;
+    level.ManuelTowerHeight = data.ManuelTowerHeight;
+    level.ManuelGapPerTower = data.ManuelGapPerTower;
+}
+
+// The ghost block that marks where a dragged block would land.
+GameObject& buildGhost(Scene& scene, GameObject*& mesh) {
+    GameObject& ghost = scene.createObject("FadeBlock");
+    GameObject& m = scene.createObject("FadeBlockMesh", &ghost.transform());
+    m.transform().setLocalScale(Vec3(0.8f, 0.65f, 0.8f));
+    m.addComponent<MeshRenderer>(MeshRenderer::Mesh::Cube,
+                                 makeMaterial(Color(1.0f, 1.0f, 1.0f, 0.47f), "Ghost"));
+    ghost.setActive(false);
+    mesh = &m;
+    return ghost;
+}
+
+}  // namespace
+
+void buildPlayScene(Scene& scene, bool levelMode, const GameData& data) {
+    PlayTemplates templates = makePlayTemplates(data);
+    buildCamera(scene, data);
+    buildSoundPlayer(scene, data);
+
+    GameObject& haptic = scene.createObject("M_Haptic");
+    haptic.addComponent<M_Haptic>();
+
+    GameObject* ghostMesh = nullptr;
+    GameObject& ghost = buildGhost(scene, ghostMesh);
+
+    GameObject& managers = scene.createObject("Managers");
+    auto& info = managers.addComponent<LevelInfo>();
+    info.LevelInfoObjs = data.levelTable;
+    info.DifficultyLevels = data.difficulties;
+    for (std::size_t n = 1; n < data.colors->NumbersColor.size(); ++n)
+        info.CheckPointBlockImages.push_back(data.colors->NumbersColor[n]);
+    auto& input = managers.addComponent<M_Input>();
+    configureController(input, data, templates, ghost, *ghostMesh);
+    auto& level = managers.addComponent<M_Level>();
+    configureLevel(level, levelMode, data, templates);
+
+    GameObject& canvas = scene.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    auto& settings = canvas.addComponent<M_Settings>();
+
+    // Buttons reach the managers when clicked, by their static references.
+    Handlers on{[] { return M_Input::I; }, [] { return M_Level::I; },
+                [settingsHandle = Handle<M_Settings>(settings)] { return settingsHandle.get(); }};
+    buildHud(scene, canvas, levelMode, data, on, input, level, settings);
+    buildScreens(scene, canvas, levelMode, data, on, level);
+}
+
+SceneBuilder sceneBuilder(const std::string& name) {
+    if (name == "endless")
+        return [](Scene& scene) { buildPlayScene(scene, false, GameData::shipped()); };
+    if (name == "levels")
+        return [](Scene& scene) { buildPlayScene(scene, true, GameData::shipped()); };
+    return {};
+}
+
+const char* sceneNames() { return "endless, levels"; }
+
+}  // namespace zel

@@ -1,0 +1,191 @@
+#include "scene/Templates.h"
+
+#include "board/Block.h"
+#include "board/LevelSettings.h"
+#include "board/Tower.h"
+#include "levels/LevelSaveSystem.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+#include "platform/TweenAnimation.h"
+#include "platform/Ui.h"
+#include "scene/Style.h"
+#include "scene/UiKit.h"
+#include "scene/Animations.h"
+
+namespace zel {
+
+namespace {
+
+// The visible cube is the block's first child, at the rest scale the merge pulse returns to;
+// the label sits on the face toward the camera.
+ObjectTemplate blockTemplate(std::shared_ptr<Material> material) {
+    return {"Block", [material](Scene& scene) -> GameObject& {
+                GameObject& root = scene.createObject("Block");
+                root.setLayer(kBlockLayer);
+                auto& collider = root.addComponent<BoxCollider>();
+                collider.size = Vec3(0.8f, 0.65f, 0.8f);
+                collider.setEnabled(false);
+
+                GameObject& mesh = scene.createObject("Mesh", &root.transform());
+                mesh.transform().setLocalScale(Vec3(0.8f, 0.65f, 0.8f));
+                mesh.addComponent<MeshRenderer>(MeshRenderer::Mesh::Cube, material);
+
+                GameObject& labelObject = scene.createObject("Label", &root.transform());
+                auto& label = labelObject.addComponent<TextLabel3D>();
+                label.offset = Vec3(0.0f, 0.0f, -0.401f);
+                label.fontSize = 0.36f;
+                label.color = style::kBlockLabel;
+
+                auto& block = root.addComponent<Block>();
+                block.MeshObject = mesh;
+                block.NumberText = label;
+                return root;
+            }};
+}
+
+// Child 0 the column (two units tall at scale 1), child 1 the block parent, child 2 the entry
+// point; the tower object carries the touch collider and the tag "Tower".
+ObjectTemplate towerTemplate(const GameData& data, ObjectTemplate block,
+                             std::shared_ptr<Material> columnMaterial,
+                             std::shared_ptr<Material> padMaterial) {
+    int height = data.TowerHeight;
+    int startBlocks = data.StartBlockAmount;
+    return {"Tower", [=](Scene& scene) -> GameObject& {
+                GameObject& root = scene.createObject("Tower");
+                root.setTag("Tower");
+                root.setLayer(kTowerLayer);
+                root.addComponent<BoxCollider>();
+
+                GameObject& mesh = scene.createObject("TowerMesh", &root.transform());
+                GameObject& column = scene.createObject("Column", &mesh.transform());
+                column.transform().setLocalScale(Vec3(0.16f, 2.0f, 0.16f));
+                column.addComponent<MeshRenderer>(MeshRenderer::Mesh::Column, columnMaterial);
+
+                GameObject& blockParent = scene.createObject("BlockParent", &root.transform());
+                GameObject& entry = scene.createObject("EntryPos", &root.transform());
+
+                GameObject& pad = scene.createObject("Pad", &root.transform());
+                pad.transform().setLocalPosition(Vec3(0.0f, 0.03f, 0.0f));
+                pad.transform().setLocalScale(Vec3(1.05f, 0.06f, 1.05f));
+                pad.addComponent<MeshRenderer>(MeshRenderer::Mesh::Column, padMaterial);
+
+                auto& tower = root.addComponent<Tower>();
+                tower.TowerHeight = height;
+                tower.StartBlockAmount = startBlocks;
+                tower.TowerMesh = mesh;
+                tower.BlockParent = blockParent;
+                tower.EntryPos = entry;
+                tower.BlockPrefab = block;
+                return root;
+            }};
+}
+
+// A ground piece: its origin at the left end of the row, so that scaling x lengthens it to
+// the right as rows grow. It is wide enough to run off both screen edges at every scale.
+GameObject& groundPiece(Scene& scene, Transform& parent, const std::string& name, float y,
+                        float depth, std::shared_ptr<Material> material) {
+    GameObject& piece = scene.createObject(name, &parent);
+    piece.transform().setLocalPosition(Vec3(-2.75f, y, -1.0f));
+    GameObject& mesh = scene.createObject(name + "Mesh", &piece.transform());
+    mesh.transform().setLocalPosition(Vec3(2.75f, 0.0f, 0.0f));
+    mesh.transform().setLocalScale(Vec3(40.0f, 0.3f, depth));
+    mesh.addComponent<MeshRenderer>(MeshRenderer::Mesh::Cube, material);
+    return piece;
+}
+
+// Child 0 the ground, child 1 the tower container.
+ObjectTemplate levelTemplate(const GameData& data, ObjectTemplate tower, ObjectTemplate block) {
+    auto top = makeMaterial(style::kGroundTop, "GroundTop");
+    auto bottom = makeMaterial(style::kGroundBottom, "GroundBottom");
+    std::string name = data.endless.levelObjectName;
+    int startMin = data.StartMinNumber, startMax = data.StartMaxNumber;
+    int towerNumber = data.TowerNumber;
+    float perTime = data.perTime;
+    std::vector<float> topSizes = data.TopBlockSizes, bottomSizes = data.BottomBlockSizes;
+    return {name, [=](Scene& scene) -> GameObject& {
+                GameObject& root = scene.createObject(name);
+                GameObject& ground = scene.createObject("Ground", &root.transform());
+                GameObject& topPiece =
+                    groundPiece(scene, ground.transform(), "TopGround", -0.15f, 1.6f, top);
+                GameObject& bottomPiece =
+                    groundPiece(scene, ground.transform(), "BottomGround", -0.45f, 2.4f, bottom);
+                scene.createObject("Towers", &root.transform());
+
+                auto& settings = root.addComponent<LevelSettings>();
+                settings.StartMinNumber = startMin;
+                settings.StartMaxNumber = startMax;
+                settings.TowerNumber = towerNumber;
+                settings.TowerPrefab = tower;
+
+                auto& save = root.addComponent<LevelSaveSystem>();
+                save.BlockPrefab = block;
+                save.perTime = perTime;
+                save.TopGroundBlock = topPiece;
+                save.BottomGroundBlock = bottomPiece;
+                save.TopBlockSizes = topSizes;
+                save.BottomBlockSizes = bottomSizes;
+                return root;
+            }};
+}
+
+ObjectTemplate burst(const std::string& name, int count, float lifetime, float speed,
+                     float size) {
+    return {name, [=](Scene& scene) -> GameObject& {
+                GameObject& o = scene.createObject(name);
+                auto& p = o.addComponent<ParticleBurst>();
+                p.count = count;
+                p.lifetime = lifetime;
+                p.speed = speed;
+                p.size = size;
+                p.material = makeMaterial(Color(1.0f));
+                return o;
+            }};
+}
+
+ObjectTemplate coinTemplate() {
+    return {"Coin", [](Scene& scene) -> GameObject& {
+                GameObject& o = scene.createObject("Coin");
+                o.addComponent<RectTransform>().anchorAt({0.5f, 0.5f}, {64.0f, 64.0f});
+                auto& image = o.addComponent<Image>();
+                image.look = Image::Circle{};
+                image.color = style::kCoin;
+                return o;
+            }};
+}
+
+// "COMBO X" label: pops up, floats a little and fades; it stays in the scene.
+ObjectTemplate comboTemplate() {
+    return {"ComboEffect", [](Scene& scene) -> GameObject& {
+                GameObject& o = scene.createObject("ComboEffect");
+                o.addComponent<RectTransform>().anchorAt({0.5f, 0.5f}, {700.0f, 160.0f});
+                ui::label(scene, o, "ComboText", {{0.5f, 0.5f}, {700.0f, 160.0f}}, "COMBO X",
+                          110.0f, style::kAccent);
+                auto& anim = o.addComponent<TweenAnimation>();
+                anim.playOnStart = false;
+                anim.steps = {
+                    scaleStep(Vec3(0.4f), Vec3(1.0f), 0.25f, Ease::OutBack),
+                    scaleStep(Vec3(1.0f), Vec3(0.0f), 0.3f, Ease::InBack, 0.7f),
+                };
+                return o;
+            }};
+}
+
+}  // namespace
+
+PlayTemplates makePlayTemplates(const GameData& data) {
+    PlayTemplates t;
+    auto blockMaterial = makeMaterial(Color(1.0f), "Block");
+    t.block = blockTemplate(blockMaterial);
+    t.tower = towerTemplate(data, t.block, makeMaterial(style::kTower, "Column"),
+                            makeMaterial(style::kGroundTop, "Pad"));
+    t.level = levelTemplate(data, t.tower, t.block);
+    t.coin = coinTemplate();
+    t.comboLabel = comboTemplate();
+    t.mergeParticle = burst("MergeParticle", 18, 0.55f, 3.2f, 0.11f);
+    t.mergeDoubleParticle = burst("MergeDoubleParticle", 60, 0.9f, 5.0f, 0.14f);
+    t.bombEffect = burst("BombEffect", 40, 0.7f, 4.5f, 0.13f);
+    t.shuffleParticle = burst("ShuffleParticle", 14, 0.5f, 2.5f, 0.09f);
+    return t;
+}
+
+}  // namespace zel
