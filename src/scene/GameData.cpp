@@ -18,7 +18,7 @@ namespace {
 
 // Reads fields of one authored file, naming the file and the field in every error.
 class Reader {
-public:
+  public:
     Reader(fs::path file) : file_(std::move(file)) {
         std::ifstream in(file_);
         if (!in) fail("", "cannot be read");
@@ -90,7 +90,7 @@ public:
         }
     }
 
-private:
+  private:
     static std::string range(double min, double max) {
         std::ostringstream s;
         s << min << " to " << max;
@@ -167,16 +167,14 @@ void readGame(GameData& d, const fs::path& dir) {
         static_cast<float>(r.number(c, "EnterAnimTime", "controller.EnterAnimTime", 0, 10));
     // The wave bar divides by the wave time.
     ctl.SetTime = static_cast<float>(r.number(c, "SetTime", "controller.SetTime", 0.1, 3600));
-    ctl.LevelWaveCounter =
-        r.integer(c, "LevelWaveCounter", "controller.LevelWaveCounter", 0, kBig);
-    ctl.NotMergeFallCurve =
-        r.curve(r.at(c, "NotMergeFallCurve", "controller.NotMergeFallCurve"),
-                "controller.NotMergeFallCurve");
+    ctl.LevelWaveCounter = r.integer(c, "LevelWaveCounter", "controller.LevelWaveCounter", 0, kBig);
+    ctl.NotMergeFallCurve = r.curve(r.at(c, "NotMergeFallCurve", "controller.NotMergeFallCurve"),
+                                    "controller.NotMergeFallCurve");
     ctl.MergeFallCurve = r.curve(r.at(c, "MergeFallCurve", "controller.MergeFallCurve"),
                                  "controller.MergeFallCurve");
     ctl.RandomCurves = readCurves(r, c, "RandomCurves", "controller.RandomCurves");
-    ctl.RandomMultiplyFloats = readFloats(r, c, "RandomMultiplyFloats",
-                                          "controller.RandomMultiplyFloats", 3, -100, 100);
+    ctl.RandomMultiplyFloats =
+        readFloats(r, c, "RandomMultiplyFloats", "controller.RandomMultiplyFloats", 3, -100, 100);
     ctl.BombPrice = r.integer(c, "BombPrice", "controller.BombPrice", 0, kBig);
     ctl.ChangePrice = r.integer(c, "ChangePrice", "controller.ChangePrice", 0, kBig);
     ctl.ShufflePrice = r.integer(c, "ShufflePrice", "controller.ShufflePrice", 0, kBig);
@@ -191,8 +189,7 @@ void readGame(GameData& d, const fs::path& dir) {
         r.fail("tower.StartBlockAmount", "is more than tower.TowerHeight");
 
     const json& ls = r.at(root, "levelSettings", "levelSettings");
-    d.StartMinNumber =
-        r.integer(ls, "StartMinNumber", "levelSettings.StartMinNumber", 1, 14);
+    d.StartMinNumber = r.integer(ls, "StartMinNumber", "levelSettings.StartMinNumber", 1, 14);
     d.StartMaxNumber =
         r.integer(ls, "StartMaxNumber", "levelSettings.StartMaxNumber", d.StartMinNumber, 14);
     d.TowerNumber = r.integer(ls, "TowerNumber", "levelSettings.TowerNumber", 1, 12);
@@ -217,8 +214,7 @@ void readGame(GameData& d, const fs::path& dir) {
     const json& s = r.at(root, "save", "save");
     d.perTime = static_cast<float>(r.number(s, "perTime", "save.perTime", 0, 3600));
     d.TopBlockSizes = readFloats(r, s, "TopBlockSizes", "save.TopBlockSizes", 3, 0, 100);
-    d.BottomBlockSizes =
-        readFloats(r, s, "BottomBlockSizes", "save.BottomBlockSizes", 3, 0, 100);
+    d.BottomBlockSizes = readFloats(r, s, "BottomBlockSizes", "save.BottomBlockSizes", 3, 0, 100);
 
     const json& sh = r.at(root, "shake", "shake");
     d.shakeDuration = static_cast<float>(r.number(sh, "duration", "shake.duration", 0, 10));
@@ -253,8 +249,8 @@ void readLevels(GameData& d, const fs::path& dir) {
     for (std::size_t i = 0; i < diffs.size(); ++i) {
         std::string p = "difficulties[" + std::to_string(i) + "]";
         LevelInfo::DifficultyParams dp;
-        dp.DifficualtyLevel = r.integer(diffs[i], "DifficualtyLevel", p + ".DifficualtyLevel",
-                                        -kBig, kBig);
+        dp.DifficualtyLevel =
+            r.integer(diffs[i], "DifficualtyLevel", p + ".DifficualtyLevel", -kBig, kBig);
         dp.RandomCurves = readCurves(r, diffs[i], "RandomCurves", p + ".RandomCurves");
         dp.RandomMultiplyFloat = readFloats(r, diffs[i], "RandomMultiplyFloat",
                                             p + ".RandomMultiplyFloat", 3, -100, 100);
@@ -306,7 +302,8 @@ void readSounds(GameData& d, const fs::path& dir) {
             std::string q = p + ".soundEffects[" + std::to_string(k) + "]";
             SoundEffect e;
             std::string clip = r.text(effects[k], "audioClip", q + ".audioClip");
-            if (clip.find_first_of("/\\") != std::string::npos || clip.find("..") != std::string::npos)
+            if (clip.find_first_of("/\\") != std::string::npos ||
+                clip.find("..") != std::string::npos)
                 r.fail(q + ".audioClip", "must be a file name in assets/sounds");
             e.audioClip = AudioClip::loadWav(dir / "sounds" / clip, log);
             if (!e.audioClip)
@@ -343,8 +340,12 @@ GameData GameData::load(const fs::path& dir) {
     return d;
 }
 
-fs::path GameData::assetsDir() { return assetsDirStorage(); }
-void GameData::setAssetsDir(fs::path dir) { assetsDirStorage() = std::move(dir); }
+fs::path GameData::assetsDir() {
+    return assetsDirStorage();
+}
+void GameData::setAssetsDir(fs::path dir) {
+    assetsDirStorage() = std::move(dir);
+}
 
 const GameData& GameData::shipped() {
     static const GameData data = load(assetsDir());

@@ -2,10 +2,10 @@
 #include "feedback/M_Settings.h"
 #include "game/M_Level.h"
 #include "platform/TweenAnimation.h"
+#include "scene/Animations.h"
 #include "scene/SceneParts.h"
 #include "scene/Style.h"
 #include "scene/UiKit.h"
-#include "scene/Animations.h"
 
 namespace zel {
 
@@ -31,9 +31,9 @@ void addPunch(GameObject& object, float amount = 0.18f) {
 void buildTopBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers& on,
                  M_Level& level) {
     // Pause.
-    Button& pause = ui::button(scene, bar, "PauseButton", {kTopLeft, {110, 110}, {95, -95}},
-                               style::kPanelLight, "II", 56, "PauseButton", "1",
-                               [on] { on.level()->PauseButton(true); });
+    Button& pause =
+        ui::button(scene, bar, "PauseButton", {kTopLeft, {110, 110}, {95, -95}}, style::kPanelLight,
+                   "II", 56, "PauseButton", "1", [on] { on.level()->PauseButton(true); });
     level.pauseButton = pause.gameObject();
 
     // Coins: the counter's first child is where flying coins land; the counter punches.
@@ -66,19 +66,19 @@ void buildTopBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers& 
         ui::label(scene, bar, "ScoreText", {kTop, {700, 150}, {0, -225}}, "0", 140, style::kText);
     ui::label(scene, bar, "HighScoreCaption", {kTop, {200, 50}, {-60, -320}}, "BEST", 38,
               style::kTextDim);
-    level.HighScoreText = ui::label(scene, bar, "HighScoreText", {kTop, {200, 50}, {70, -320}},
-                                    "0", 38, style::kAccent);
+    level.HighScoreText = ui::label(scene, bar, "HighScoreText", {kTop, {200, 50}, {70, -320}}, "0",
+                                    38, style::kAccent);
 
     // The level's goal: a tile of the target block with its number, and how many are left.
-    Image& goal = ui::panel(scene, bar, "TargetPanel", {kTop, {330, 120}, {0, -430}},
-                            style::kPanel, 40);
+    Image& goal =
+        ui::panel(scene, bar, "TargetPanel", {kTop, {330, 120}, {0, -430}}, style::kPanel, 40);
     goal.gameObject().setActive(levelMode);
     Image& tile = ui::panel(scene, goal.gameObject(), "BlockImage",
                             {{0.0f, 0.5f}, {90, 90}, {70, 0}}, style::kAccent, 18);
     level.levelInfo.BlockImage = tile;
-    level.levelInfo.TargetIntText = ui::label(scene, tile.gameObject(), "TargetIntText",
-                                              {{0.5f, 0.5f}, {90, 90}}, "0", 50,
-                                              style::kBlockLabel);
+    level.levelInfo.TargetIntText =
+        ui::label(scene, tile.gameObject(), "TargetIntText", {{0.5f, 0.5f}, {90, 90}}, "0", 50,
+                  style::kBlockLabel);
     level.levelInfo.TargetAmountText =
         ui::label(scene, goal.gameObject(), "TargetAmountText", {{0.5f, 0.5f}, {180, 90}, {50, 0}},
                   "x0", 60, style::kText);
@@ -94,9 +94,9 @@ void buildWaveBar(Scene& scene, GameObject& bar, const Handlers& on, M_Input& in
                             style::kWaveFill, 23);
     fill.gameObject().setTag("fillImage");
     fill.fillAmount = 0.0f;
-    Image& frozen = ui::panel(scene, track.gameObject(), "WaveFillFrozen",
-                              {{0.5f, 0.5f}, {700, 46}},
-                              Color(0.20392157f, 0.99215686f, 1.0f, 1.0f), 23);
+    Image& frozen =
+        ui::panel(scene, track.gameObject(), "WaveFillFrozen", {{0.5f, 0.5f}, {700, 46}},
+                  Color(0.20392157f, 0.99215686f, 1.0f, 1.0f), 23);
     frozen.gameObject().setActive(false);
     Image& extra = ui::panel(scene, track.gameObject(), "WaveTimeLeft",
                              {{0.5f, 0.0f}, {660, 10}, {0, -22}}, style::kTextDim, 5);
@@ -113,13 +113,13 @@ void buildWaveBar(Scene& scene, GameObject& bar, const Handlers& on, M_Input& in
     input.freezeTimeText = ui::label(scene, snow.gameObject(), "FreezeTimeText",
                                      {{0.5f, 0.5f}, {96, 96}}, "10", 48, style::kBlockLabel);
 
-    input.LevelWaveCounterText = ui::label(scene, bar, "LevelWaveCounterText",
-                                           {kBottom, {400, 60}, {-40, 410}}, "WAVE 0", 44,
-                                           style::kTextDim);
+    input.LevelWaveCounterText =
+        ui::label(scene, bar, "LevelWaveCounterText", {kBottom, {400, 60}, {-40, 410}}, "WAVE 0",
+                  44, style::kTextDim);
 
-    Button& next = ui::button(scene, bar, "NewSetButton", {kBottom, {130, 130}, {430, 340}},
-                              style::kPlay, "+", 80, "NewSetButton", "",
-                              [on] { on.input()->NewSetButton(); });
+    Button& next =
+        ui::button(scene, bar, "NewSetButton", {kBottom, {130, 130}, {430, 340}}, style::kPlay, "+",
+                   80, "NewSetButton", "", [on] { on.input()->NewSetButton(); });
     addPunch(next.gameObject(), 0.25f);
     input.NewSetButtonObject = next.gameObject();
 }
@@ -138,15 +138,17 @@ GameObject& buildSkillBar(Scene& scene, GameObject& parent, const std::string& n
     GameObject& bar = ui::element(scene, parent, name, {kBottom, {960, 210}, {0, 150}});
     const SkillSlot slots[] = {
         {"Bomb", "BOMB", "BombSkillButton", data.controller.BombPrice, style::kDanger},
-        {"Change", "SWAP", "ChangeSkillButton", data.controller.ChangePrice, style::rgb(76, 201, 240)},
-        {"Shuffle", "MIX", "ShuffleSkillButton", data.controller.ShufflePrice, style::rgb(199, 125, 255)},
+        {"Change", "SWAP", "ChangeSkillButton", data.controller.ChangePrice,
+         style::rgb(76, 201, 240)},
+        {"Shuffle", "MIX", "ShuffleSkillButton", data.controller.ShufflePrice,
+         style::rgb(199, 125, 255)},
     };
     for (int i = 0; i < 3; ++i) {
         const SkillSlot& s = slots[i];
         std::string handler = s.handler;
         Button& b = ui::button(scene, bar, std::string(s.name) + "Button",
-                               {{0.5f, 0.5f}, {280, 190}, {-320.0f + 320.0f * i, 0}}, s.color,
-                               "", 0, handler, "", [on, handler] {
+                               {{0.5f, 0.5f}, {280, 190}, {-320.0f + 320.0f * i, 0}}, s.color, "",
+                               0, handler, "", [on, handler] {
                                    M_Input* in = on.input();
                                    if (handler == "BombSkillButton") in->BombSkillButton();
                                    if (handler == "ChangeSkillButton") in->ChangeSkillButton();
@@ -162,10 +164,10 @@ GameObject& buildSkillBar(Scene& scene, GameObject& parent, const std::string& n
         Text& price = ui::label(scene, pricePill.gameObject(), "PriceText",
                                 {{0.5f, 0.5f}, {110, 60}, {18, 0}}, std::to_string(s.price), 40,
                                 style::kText);
-        Image& closed = ui::panel(scene, button, "Closed", {{0.5f, 0.5f}, {280, 190}},
-                                  style::kLock, 56);
-        ui::label(scene, closed.gameObject(), "Lock", {{0.5f, 0.5f}, {280, 80}, {0, 30}},
-                  "LOCKED", 44, style::kTextDim);
+        Image& closed =
+            ui::panel(scene, button, "Closed", {{0.5f, 0.5f}, {280, 190}}, style::kLock, 56);
+        ui::label(scene, closed.gameObject(), "Lock", {{0.5f, 0.5f}, {280, 80}, {0, 30}}, "LOCKED",
+                  44, style::kTextDim);
         if (!wire) continue;
         if (i == 0) {
             wire->BombPriceText = price;
@@ -185,8 +187,8 @@ GameObject& buildSkillBar(Scene& scene, GameObject& parent, const std::string& n
 // runs.
 GameObject& skillInfo(Scene& scene, GameObject& parent, const std::string& name,
                       const std::string& text) {
-    Image& panel = ui::panel(scene, parent, name, {{0.5f, 1.0f}, {760, 150}, {0, 0}},
-                             style::kPanelLight, 40);
+    Image& panel =
+        ui::panel(scene, parent, name, {{0.5f, 1.0f}, {760, 150}, {0, 0}}, style::kPanelLight, 40);
     ui::label(scene, panel.gameObject(), "InfoText", {{0.5f, 0.5f}, {740, 140}}, text, 48,
               style::kText);
     panel.gameObject().setActive(false);

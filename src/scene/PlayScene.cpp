@@ -72,8 +72,7 @@ void configureController(M_Input& input, const GameData& data, const PlayTemplat
     input.Shuffleparticle = t.shuffleParticle;
 }
 
-void configureLevel(M_Level& level, bool levelMode, const GameData& data,
-                    const PlayTemplates& t) {
+void configureLevel(M_Level& level, bool levelMode, const GameData& data, const PlayTemplates& t) {
     const SceneFlags& flags = data.scene(levelMode);
     level.LevelSystem = flags.LevelSystem;
     level.version_2048 = flags.version_2048;
@@ -143,6 +142,8 @@ SceneBuilder sceneBuilder(const std::string& name) {
     return {};
 }
 
-const char* sceneNames() { return "endless, levels"; }
+const char* sceneNames() {
+    return "endless, levels";
+}
 
 }  // namespace zel

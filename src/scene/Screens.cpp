@@ -1,9 +1,9 @@
 #include "game/M_Level.h"
 #include "platform/TweenAnimation.h"
+#include "scene/Animations.h"
 #include "scene/SceneParts.h"
 #include "scene/Style.h"
 #include "scene/UiKit.h"
-#include "scene/Animations.h"
 
 namespace zel {
 
@@ -32,10 +32,10 @@ void addPunch(GameObject& object) {
 void startCard(Scene& scene, GameObject& parent, int index, int from, const Handlers& on,
                M_Level& level) {
     float x = index == 0 ? -230.0f : 230.0f;
-    Button& card = ui::button(scene, parent, "StartFrom" + std::to_string(from),
-                              {kCenter, {400, 300}, {x, -430}}, style::kPanelLight, "", 0,
-                              "PlayButton", std::to_string(from),
-                              [on, from] { on.level()->PlayButton(from); });
+    Button& card =
+        ui::button(scene, parent, "StartFrom" + std::to_string(from),
+                   {kCenter, {400, 300}, {x, -430}}, style::kPanelLight, "", 0, "PlayButton",
+                   std::to_string(from), [on, from] { on.level()->PlayButton(from); });
     GameObject& c = card.gameObject();
     ui::label(scene, c, "Caption", {kCenter, {380, 70}, {0, 90}}, "START FROM", 44,
               style::kTextDim);
@@ -64,8 +64,8 @@ void buildStartScreen(Scene& scene, GameObject& canvas, bool levelMode, const Ha
               style::kAccent);
     ui::label(scene, start, "Tagline", {kCenter, {1000, 80}, {0, 430}}, "stack  -  drop  -  merge",
               50, style::kTextDim);
-    Image& coins = ui::panel(scene, start, "StartCoins", {kCenter, {300, 100}, {0, 250}},
-                             style::kPanel, 50);
+    Image& coins =
+        ui::panel(scene, start, "StartCoins", {kCenter, {300, 100}, {0, 250}}, style::kPanel, 50);
     ui::circle(scene, coins.gameObject(), "CoinIcon", {{0.0f, 0.5f}, {70, 70}, {52, 0}},
                style::kCoin);
     level.StartMoneyText = ui::label(scene, coins.gameObject(), "StartMoneyText",
@@ -94,8 +94,8 @@ struct EndTexts {
 };
 
 EndTexts endPanel(Scene& scene, GameObject& screen, const std::string& title, Color titleColor) {
-    Image& panel = ui::panel(scene, screen, "Panel", {kCenter, {860, 980}, {0, 80}},
-                             style::kPanel, 60);
+    Image& panel =
+        ui::panel(scene, screen, "Panel", {kCenter, {860, 980}, {0, 80}}, style::kPanel, 60);
     GameObject& p = panel.gameObject();
     ui::label(scene, p, "Title", {kCenter, {820, 140}, {0, 370}}, title, 110, titleColor);
     EndTexts t;
@@ -112,8 +112,8 @@ EndTexts endPanel(Scene& scene, GameObject& screen, const std::string& title, Co
                style::kCoin);
     t.money = ui::label(scene, coins.gameObject(), "Money", {kCenter, {200, 90}, {30, 0}}, "0", 56,
                         style::kText);
-    Image& done = ui::panel(scene, p, "Finished", {kCenter, {260, 100}, {190, -90}},
-                            style::kPanelLight, 50);
+    Image& done =
+        ui::panel(scene, p, "Finished", {kCenter, {260, 100}, {190, -90}}, style::kPanelLight, 50);
     ui::panel(scene, done.gameObject(), "Icon", {{0.0f, 0.5f}, {64, 64}, {50, 0}}, style::kAccent,
               14);
     t.finished = ui::label(scene, done.gameObject(), "FinishedText", {kCenter, {150, 90}, {30, 0}},
@@ -140,11 +140,10 @@ void buildEndScreens(Scene& scene, GameObject& canvas, const Handlers& on, M_Lev
     level.SuccessBestScoreText = s.best;
     level.SuccessMoneyText = s.money;
     level.SuccessFinishBlockText = s.finished;
-    ui::button(scene, success, "NextButton", {kCenter, {560, 170}, {0, -340}}, style::kPlay,
-               "NEXT", 80, "nextButton", "", [on] { on.level()->nextButton(); });
-    ui::button(scene, success, "ReplayButton", {kCenter, {360, 110}, {0, -520}},
-               style::kPanelLight, "REPLAY", 52, "restartButton", "",
-               [on] { on.level()->restartButton(); });
+    ui::button(scene, success, "NextButton", {kCenter, {560, 170}, {0, -340}}, style::kPlay, "NEXT",
+               80, "nextButton", "", [on] { on.level()->nextButton(); });
+    ui::button(scene, success, "ReplayButton", {kCenter, {360, 110}, {0, -520}}, style::kPanelLight,
+               "REPLAY", 52, "restartButton", "", [on] { on.level()->restartButton(); });
     success.setActive(false);
 }
 
@@ -171,8 +170,8 @@ void buildPopups(Scene& scene, GameObject& canvas, M_Level& level) {
     GameObject& f = finish.gameObject();
     ui::label(scene, f, "Title", {kCenter, {800, 100}, {0, 110}}, "BLOCK FINISHED!", 80,
               style::kAccent);
-    Image& tile = ui::panel(scene, f, "Picture", {kCenter, {150, 150}, {0, -50}}, style::kAccent,
-                            26);
+    Image& tile =
+        ui::panel(scene, f, "Picture", {kCenter, {150, 150}, {0, -50}}, style::kAccent, 26);
     ui::label(scene, f, "Number", {kCenter, {150, 150}, {0, -50}}, "0", 80, style::kBlockLabel);
     (void)tile;
     f.setActive(false);
@@ -181,8 +180,7 @@ void buildPopups(Scene& scene, GameObject& canvas, M_Level& level) {
 
 void buildPause(Scene& scene, GameObject& canvas, const Handlers& on, M_Level& level) {
     GameObject& pause = overlay(scene, canvas, "PauseScreen");
-    ui::label(scene, pause, "Title", {kCenter, {800, 160}, {0, 200}}, "PAUSED", 140,
-              style::kText);
+    ui::label(scene, pause, "Title", {kCenter, {800, 160}, {0, 200}}, "PAUSED", 140, style::kText);
     ui::button(scene, pause, "ResumeButton", {kCenter, {560, 180}, {0, -60}}, style::kPlay,
                "RESUME", 84, "PauseButton", "0", [on] { on.level()->PauseButton(false); });
     pause.setActive(false);

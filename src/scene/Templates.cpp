@@ -8,9 +8,9 @@
 #include "platform/Scene.h"
 #include "platform/TweenAnimation.h"
 #include "platform/Ui.h"
+#include "scene/Animations.h"
 #include "scene/Style.h"
 #include "scene/UiKit.h"
-#include "scene/Animations.h"
 
 namespace zel {
 
@@ -128,8 +128,7 @@ ObjectTemplate levelTemplate(const GameData& data, ObjectTemplate tower, ObjectT
             }};
 }
 
-ObjectTemplate burst(const std::string& name, int count, float lifetime, float speed,
-                     float size) {
+ObjectTemplate burst(const std::string& name, int count, float lifetime, float speed, float size) {
     return {name, [=](Scene& scene) -> GameObject& {
                 GameObject& o = scene.createObject(name);
                 auto& p = o.addComponent<ParticleBurst>();

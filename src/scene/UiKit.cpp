@@ -26,8 +26,7 @@ Image& panel(Scene& scene, GameObject& parent, const std::string& name, Place pl
     return image;
 }
 
-Image& circle(Scene& scene, GameObject& parent, const std::string& name, Place place,
-              Color color) {
+Image& circle(Scene& scene, GameObject& parent, const std::string& name, Place place, Color color) {
     auto& image = element(scene, parent, name, place).addComponent<Image>();
     image.color = color;
     image.look = Image::Circle{};
@@ -44,8 +43,8 @@ Text& label(Scene& scene, GameObject& parent, const std::string& name, Place pla
     return t;
 }
 
-Button& button(Scene& scene, GameObject& parent, const std::string& name, Place place,
-               Color color, const std::string& caption, float fontSize, std::string handler,
+Button& button(Scene& scene, GameObject& parent, const std::string& name, Place place, Color color,
+               const std::string& caption, float fontSize, std::string handler,
                std::string argument, std::function<void()> onClick) {
     Image& image = panel(scene, parent, name, place, color, place.size.y * 0.3f);
     auto& b = image.gameObject().addComponent<Button>();

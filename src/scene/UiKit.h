@@ -25,14 +25,13 @@ GameObject& stretched(Scene& scene, GameObject& parent, const std::string& name,
                       float margin = 0.0f);
 Image& panel(Scene& scene, GameObject& parent, const std::string& name, Place place, Color color,
              float radius = 32.0f);
-Image& circle(Scene& scene, GameObject& parent, const std::string& name, Place place,
-              Color color);
+Image& circle(Scene& scene, GameObject& parent, const std::string& name, Place place, Color color);
 Text& label(Scene& scene, GameObject& parent, const std::string& name, Place place,
             const std::string& text, float fontSize, Color color,
             Text::Alignment alignment = Text::Alignment::Center);
 // A rounded button with a caption, bound to a game handler by name.
-Button& button(Scene& scene, GameObject& parent, const std::string& name, Place place,
-               Color color, const std::string& caption, float fontSize, std::string handler,
+Button& button(Scene& scene, GameObject& parent, const std::string& name, Place place, Color color,
+               const std::string& caption, float fontSize, std::string handler,
                std::string argument, std::function<void()> onClick);
 
 }  // namespace zel::ui

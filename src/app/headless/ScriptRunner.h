@@ -15,7 +15,7 @@ class Engine;
 class Tower;
 
 class ScriptRunner {
-public:
+  public:
     ScriptRunner(Engine& engine, std::ostream& out, std::ostream& err);
 
     // Runs every line of the stream until its end or a `quit`.
@@ -26,12 +26,11 @@ public:
     int exitStatus() const { return failed_ ? 1 : 0; }
     bool quitRequested() const { return quit_; }
 
-private:
+  private:
     void execute(const std::string& command, const std::vector<std::string>& args);
     void error(const std::string& message);
     int argInt(const std::vector<std::string>& args, std::size_t i, const std::string& what);
-    double argNumber(const std::vector<std::string>& args, std::size_t i,
-                     const std::string& what);
+    double argNumber(const std::vector<std::string>& args, std::size_t i, const std::string& what);
     void expectArgs(const std::vector<std::string>& args, std::size_t min, std::size_t max);
     Tower& tower(int index);
     Vec2 towerPoint(int index);

@@ -1,0 +1,47 @@
+#include "app/Headless.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "app/AppOptions.h"
+#include "app/headless/ScriptRunner.h"
+#include "platform/Engine.h"
+#include "scene/GameData.h"
+#include "scene/PlayScene.h"
+
+namespace zel {
+
+int runHeadless(const AppOptions& options) {
+    SceneBuilder builder = sceneBuilder(options.scene);
+    if (!builder) {
+        std::cerr << "error: unknown scene '" << options.scene << "' (scenes: " << sceneNames()
+                  << ")\n";
+        return 2;
+    }
+    std::ifstream file;
+    if (!options.script.empty()) {
+        file.open(options.script);
+        if (!file) {
+            std::cerr << "error: cannot read the script " << options.script << '\n';
+            return 2;
+        }
+    }
+    try {
+        GameData::shipped();  // authored data errors are reported before anything runs
+    } catch (const DataError& e) {
+        std::cerr << "error: " << e.what() << '\n';
+        return 2;
+    }
+
+    EngineConfig config;
+    config.dataDir = options.dataDir;
+    config.seed = options.seed.value_or(1);
+    Engine engine(config);
+    engine.loadScene(builder);
+    ScriptRunner runner(engine, std::cout, std::cerr);
+    runner.run(options.script.empty() ? std::cin : file);
+    engine.shutdown();
+    return runner.exitStatus();
+}
+
+}  // namespace zel

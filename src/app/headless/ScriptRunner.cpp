@@ -1,0 +1,214 @@
+#include "app/headless/ScriptRunner.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/headless/Snapshot.h"
+#include "board/Block.h"
+#include "board/Tower.h"
+#include "controller/M_Input.h"
+#include "game/M_Level.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Ui.h"
+
+namespace zel {
+
+namespace {
+
+// A command's failure: reported with its line, the script goes on.
+struct ScriptError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::vector<std::string> words(const std::string& line) {
+    std::string text = line.substr(0, line.find('#'));
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+// The most frames a single command may run (a day of game time), so a typing slip cannot
+// hang a script.
+constexpr long kMaxFrames = 120L * 60 * 60 * 24;
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out, std::ostream& err)
+    : engine_(engine), out_(out), err_(err) {}
+
+void ScriptRunner::run(std::istream& in) {
+    std::string line;
+    int number = 0;
+    while (!quit_ && std::getline(in, line)) runLine(line, ++number);
+}
+
+bool ScriptRunner::runLine(const std::string& line, int lineNumber) {
+    line_ = lineNumber;
+    std::vector<std::string> w = words(line);
+    if (w.empty()) return !quit_;
+    std::string command = w.front();
+    w.erase(w.begin());
+    try {
+        execute(command, w);
+    } catch (const ScriptError& e) {
+        error(e.what());
+    }
+    return !quit_;
+}
+
+void ScriptRunner::error(const std::string& message) {
+    failed_ = true;
+    err_ << "error: ";
+    if (line_ > 0) err_ << "line " << line_ << ": ";
+    err_ << message << '\n';
+}
+
+void ScriptRunner::expectArgs(const std::vector<std::string>& args, std::size_t min,
+                              std::size_t max) {
+    if (args.size() < min || args.size() > max)
+        throw ScriptError("expected " + std::to_string(min) +
+                          (max != min ? " to " + std::to_string(max) : std::string()) +
+                          " arguments, got " + std::to_string(args.size()));
+}
+
+double ScriptRunner::argNumber(const std::vector<std::string>& args, std::size_t i,
+                               const std::string& what) {
+    try {
+        std::size_t used = 0;
+        double v = std::stod(args.at(i), &used);
+        if (used != args[i].size() || !std::isfinite(v)) throw std::invalid_argument(what);
+        return v;
+    } catch (const std::exception&) {
+        throw ScriptError(what + " must be a number, not '" + args.at(i) + "'");
+    }
+}
+
+int ScriptRunner::argInt(const std::vector<std::string>& args, std::size_t i,
+                         const std::string& what) {
+    double v = argNumber(args, i, what);
+    if (v != std::floor(v) || std::fabs(v) > 1e9)
+        throw ScriptError(what + " must be a whole number, not '" + args.at(i) + "'");
+    return static_cast<int>(v);
+}
+
+Tower& ScriptRunner::tower(int index) {
+    M_Input* input = M_Input::I;
+    int count = input ? static_cast<int>(input->TowerList.size()) : 0;
+    if (index < 0 || index >= count)
+        throw ScriptError("no tower " + std::to_string(index) + " (the board has " +
+                          std::to_string(count) + ")");
+    Tower* t = input->TowerList[index] ? input->TowerList[index]->getComponent<Tower>() : nullptr;
+    if (!t) throw ScriptError("tower " + std::to_string(index) + " is gone");
+    return *t;
+}
+
+Vec2 ScriptRunner::towerPoint(int index) {
+    Tower& t = tower(index);
+    Camera* camera = Camera::main();
+    if (!camera) throw ScriptError("the scene has no main camera");
+    auto* collider = t.gameObject().getComponent<BoxCollider>();
+    Vec3 centre =
+        collider ? t.transform().transformPoint(collider->centre) : t.transform().position();
+    return Vec2(camera->worldToScreenPoint(centre));
+}
+
+Vec2 ScriptRunner::blockPoint(int index, int block) {
+    Tower& t = tower(index);
+    Block* b = t.blockAt(block);
+    if (!b)
+        throw ScriptError("tower " + std::to_string(index) + " has no block " +
+                          std::to_string(block) + " (it holds " + std::to_string(t.blockCount()) +
+                          ")");
+    Camera* camera = Camera::main();
+    if (!camera) throw ScriptError("the scene has no main camera");
+    return Vec2(camera->worldToScreenPoint(b->transform().position()));
+}
+
+void ScriptRunner::tapAt(Vec2 screen) {
+    Input& input = engine_.input();
+    input.pointerDown(screen);
+    // Run until a physics step has seen the press (a step may not fall in every frame).
+    for (int i = 0; i < 1000; ++i) {
+        engine_.frame();
+        if (input.fixedStepsSincePress() >= 1) break;
+    }
+    input.pointerUp();
+    engine_.frame();
+}
+
+void ScriptRunner::clickButton(const std::string& handler, const std::string& argument) {
+    auto buttons = UiEvents::findButtons(engine_.scene(), handler, argument);
+    if (buttons.empty())
+        throw ScriptError("no active button bound to " + handler +
+                          (argument.empty() ? std::string() : " " + argument));
+    if (!buttons.back()->click())
+        throw ScriptError("the button bound to " + handler + " is not interactable");
+}
+
+void ScriptRunner::execute(const std::string& command, const std::vector<std::string>& args) {
+    Input& input = engine_.input();
+    if (command == "frames") {
+        expectArgs(args, 1, 1);
+        int n = argInt(args, 0, "the frame count");
+        if (n < 0 || n > kMaxFrames) throw ScriptError("frame count out of range");
+        engine_.runFrames(n);
+    } else if (command == "wait") {
+        expectArgs(args, 1, 1);
+        double s = argNumber(args, 0, "the seconds");
+        long n = std::lround(s * 120.0);
+        if (n < 0 || n > kMaxFrames) throw ScriptError("wait out of range");
+        engine_.runFrames(static_cast<int>(n));
+    } else if (command == "press") {
+        expectArgs(args, 2, 2);
+        input.pointerDown(Vec2(argNumber(args, 0, "x"), argNumber(args, 1, "y")));
+    } else if (command == "move") {
+        expectArgs(args, 2, 2);
+        input.pointerMove(Vec2(argNumber(args, 0, "x"), argNumber(args, 1, "y")));
+    } else if (command == "release") {
+        expectArgs(args, 0, 0);
+        input.pointerUp();
+    } else if (command == "press-tower") {
+        expectArgs(args, 1, 1);
+        input.pointerDown(towerPoint(argInt(args, 0, "the tower")));
+    } else if (command == "press-block") {
+        expectArgs(args, 2, 2);
+        input.pointerDown(blockPoint(argInt(args, 0, "the tower"), argInt(args, 1, "the block")));
+    } else if (command == "move-tower") {
+        expectArgs(args, 1, 1);
+        input.pointerMove(towerPoint(argInt(args, 0, "the tower")));
+    } else if (command == "tap-tower") {
+        expectArgs(args, 1, 1);
+        tapAt(towerPoint(argInt(args, 0, "the tower")));
+    } else if (command == "tap-block") {
+        expectArgs(args, 2, 2);
+        tapAt(blockPoint(argInt(args, 0, "the tower"), argInt(args, 1, "the block")));
+    } else if (command == "button") {
+        expectArgs(args, 1, 2);
+        clickButton(args[0], args.size() > 1 ? args[1] : std::string());
+    } else if (command == "state") {
+        expectArgs(args, 0, 0);
+        out_ << stateSnapshot(engine_).dump() << '\n';
+    } else if (command == "prefs") {
+        expectArgs(args, 0, 0);
+        out_ << engine_.prefs().toJson() << '\n';
+    } else if (command == "savefile") {
+        expectArgs(args, 0, 0);
+        std::string name = M_Level::I && M_Level::I->LevelObject ? M_Level::I->saveFileName() : "";
+        auto contents = name.empty() ? std::nullopt : engine_.files().read(name);
+        out_ << (contents ? *contents : std::string("null")) << '\n';
+    } else if (command == "quit") {
+        expectArgs(args, 0, 0);
+        quit_ = true;
+    } else {
+        throw ScriptError("unknown command '" + command + "'");
+    }
+    out_.flush();
+}
+
+}  // namespace zel

@@ -1,0 +1,128 @@
+// The authored data: the shipped files load, and data that cannot work is refused with the
+// file and the field named.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "scene/GameData.h"
+#include "support/TempDir.h"
+
+namespace zel {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+TEST(GameData, ShippedDataLoads) {
+    const GameData& d = GameData::shipped();
+    EXPECT_FALSE(d.endless.LevelSystem);
+    EXPECT_TRUE(d.levels.LevelSystem);
+    EXPECT_GE(d.controller.RandomCurves.size(), 3u);
+    EXPECT_EQ(d.StartPrices.size(), 2u);
+    EXPECT_FALSE(d.levelTable.empty());
+    // A colour for every number a merge can make (up to the endless target 15).
+    EXPECT_GE(d.colors->NumbersColor.size(), 16u);
+    ASSERT_NE(d.sounds->find("Merge"), nullptr);
+    ASSERT_NE(d.sounds->find("Fall"), nullptr);
+    EXPECT_FALSE(d.sounds->find("Merge")->soundEffects.empty());
+}
+
+// A copy of the shipped assets with one file edited.
+class EditedAssets {
+  public:
+    EditedAssets() {
+        for (const char* name : {"game.json", "levels.json", "sounds.json"})
+            fs::copy_file(GameData::assetsDir() / name, dir_.path() / name);
+        fs::create_directories(dir_.path() / "sounds");
+        for (auto& e : fs::directory_iterator(GameData::assetsDir() / "sounds"))
+            fs::copy_file(e.path(), dir_.path() / "sounds" / e.path().filename());
+    }
+    json read(const std::string& name) {
+        std::ifstream in(dir_.path() / name);
+        return json::parse(in);
+    }
+    void write(const std::string& name, const json& j) {
+        std::ofstream out(dir_.path() / name);
+        out << j.dump(2);
+    }
+    // The message of the load error, or "" when it loads.
+    std::string loadError() {
+        try {
+            GameData::load(dir_.path());
+        } catch (const DataError& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+  private:
+    test::TempDir dir_;
+};
+
+struct BadData {
+    const char* what;
+    const char* file;
+    std::function<void(json&)> edit;
+    const char* mentions;  // the field the error must name
+};
+
+TEST(GameData, RefusesDataThatCannotWork) {
+    const BadData cases[] = {
+        {"start range 2 to 2 with several start blocks", "levels.json",
+         [](json& j) { j["levels"][1]["StartWith"] = 2; }, "levels[1].StartWith"},
+        {"first level with a start number", "levels.json",
+         [](json& j) { j["levels"][0]["StartWith"] = 5; }, "levels[0].StartWith"},
+        {"towers that all start empty", "game.json",
+         [](json& j) { j["tower"]["StartBlockAmount"] = 0; }, "tower.StartBlockAmount"},
+        {"wave time 0", "game.json", [](json& j) { j["controller"]["SetTime"] = 0; },
+         "controller.SetTime"},
+        {"two difficulty curves", "game.json",
+         [](json& j) { j["controller"]["RandomCurves"].erase(2); }, "controller.RandomCurves"},
+        {"difficulty out of the table", "levels.json",
+         [](json& j) { j["levels"][3]["difficulty"] = 9; }, "levels[3].difficulty"},
+        {"target beyond the colours", "levels.json", [](json& j) { j["levels"][2]["Target"] = 40; },
+         "levels[2].Target"},
+        {"missing field", "game.json", [](json& j) { j["controller"].erase("perYpos"); },
+         "controller.perYpos"},
+        {"bad colour", "game.json", [](json& j) { j["colors"][3] = "blue"; }, "colors[3]"},
+        {"no Fall sounds", "sounds.json", [](json& j) { j["soundEffectGroups"].erase(1); },
+         "soundEffectGroups"},
+        {"clip outside the sounds folder", "sounds.json",
+         [](json& j) { j["soundEffectGroups"][0]["soundEffects"][0]["audioClip"] = "../x.wav"; },
+         "audioClip"},
+        {"curve keys out of order", "game.json",
+         [](json& j) {
+             j["shake"]["curve"] = json::array({{{"t", 1}, {"v", 0}, {"in", 0}, {"out", 0}},
+                                                {{"t", 0}, {"v", 1}, {"in", 0}, {"out", 0}}});
+         },
+         "shake.curve"},
+    };
+    for (const BadData& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditedAssets assets;
+        json j = assets.read(c.file);
+        c.edit(j);
+        assets.write(c.file, j);
+        std::string error = assets.loadError();
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+TEST(GameData, RefusesAFileThatIsNotJson) {
+    std::string error;
+    test::TempDir dir;
+    std::ofstream(dir.path() / "game.json") << "{ not json";
+    try {
+        GameData::load(dir.path());
+    } catch (const DataError& e) {
+        error = e.what();
+    }
+    EXPECT_NE(error.find("game.json"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace zel

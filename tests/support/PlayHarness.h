@@ -1,0 +1,41 @@
+// The real play scene, headless: an engine with a fresh data directory and a fixed seed,
+// the shipped authored data, and the headless script runner to drive it.
+#pragma once
+
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Harness.h"
+#include "app/headless/ScriptRunner.h"
+#include "app/headless/Snapshot.h"
+#include "scene/PlayScene.h"
+
+namespace zel::test {
+
+class PlayHarness : public Harness {
+  public:
+    explicit PlayHarness(bool levelMode = false, std::uint32_t seed = 1)
+        : PlayHarness(std::make_shared<TempDir>(), levelMode, seed) {}
+    PlayHarness(std::shared_ptr<TempDir> dir, bool levelMode, std::uint32_t seed = 1)
+        : Harness(std::move(dir), seed) {
+        engine().loadScene(
+            [levelMode](Scene& scene) { buildPlayScene(scene, levelMode, GameData::shipped()); });
+    }
+
+    // Runs script lines; returns what they printed. Errors fail the test.
+    std::string script(const std::string& lines) {
+        std::ostringstream out, err;
+        ScriptRunner runner(engine(), out, err);
+        std::istringstream in(lines);
+        runner.run(in);
+        lastErrors = err.str();
+        return out.str();
+    }
+    nlohmann::json state() { return nlohmann::json::parse(stateSnapshot(engine()).dump()); }
+
+    std::string lastErrors;
+};
+
+}  // namespace zel::test
