@@ -302,6 +302,14 @@ TEST_F(PhysicsFixture, TorqueWithoutColliderUsesUnitInertia) {
     expectVec(b.angularVelocity, {0, 3, 0});
 }
 
+TEST_F(PhysicsFixture, SpinIsLimitedAndKeepsItsAxis) {
+    Rigidbody& b = body({0, 0, 0});
+    b.angularDrag = 0.0f;
+    b.addTorque({300, 0, 400}, ForceMode::Impulse);
+    steps(1);
+    expectVec(b.angularVelocity, Vec3(3, 0, 4) / 5.0f * b.maxAngularVelocity);
+}
+
 TEST_F(PhysicsFixture, BodyLandsOnAnEnabledStaticColliderAndStaysThere) {
     // Ground top at y = 0.5; a unit box resting on it has its centre at y = 1.
     auto& ground = box("ground", {0, 0, 0}, {10, 1, 10});

@@ -73,6 +73,7 @@ void Rigidbody::integrate(Vec3 gravity, float dt) {
     angularVelocity =
         (angularVelocity + pendingTorque_ / inertia() * dt) * dragFactor(angularDrag, dt);
     pendingForce_ = pendingTorque_ = Vec3(0.0f);
+    limitSpin();
 
     Transform& t = transform();
     t.setPosition(t.position() + velocity * dt);
@@ -81,6 +82,12 @@ void Rigidbody::integrate(Vec3 gravity, float dt) {
         Quat turn = glm::angleAxis(speed * dt, angularVelocity / speed);
         t.setRotation(glm::normalize(turn * t.rotation()));
     }
+}
+
+void Rigidbody::limitSpin() {
+    float speed = glm::length(angularVelocity);
+    float limit = std::max(maxAngularVelocity, 0.0f);
+    if (speed > limit) angularVelocity *= limit / speed;
 }
 
 void Rigidbody::awake() {

@@ -24,6 +24,9 @@ class Rigidbody : public Component {
     float angularDrag = 0.05f;   // per second, likewise for the angular velocity
     Vec3 velocity{0.0f};         // world metres per second
     Vec3 angularVelocity{0.0f};  // world axis times radians per second
+    // The step keeps the spin at or below this many radians per second, so that a hard
+    // torque on a small box turns it visibly rather than in a blur.
+    float maxAngularVelocity = 7.0f;
 
     void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
     void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
@@ -34,14 +37,16 @@ class Rigidbody : public Component {
     // 1 without a collider.
     float inertia() const;
 
-    // One semi-implicit Euler step: velocities first (gravity, forces, drag), then position
-    // and rotation from the new velocities. Forces of mode Force are used up.
+    // One semi-implicit Euler step: velocities first (gravity, forces, drag, the spin limit),
+    // then position and rotation from the new velocities. Forces of mode Force are used up.
     void integrate(Vec3 gravity, float dt);
 
     void awake() override;
     void onDestroy() override;
 
   private:
+    void limitSpin();
+
     Vec3 pendingForce_{0.0f};
     Vec3 pendingTorque_{0.0f};
 };
