@@ -1,0 +1,151 @@
+#include "DesktopApp.h"
+
+#include <iostream>
+#include <memory>
+#include <random>
+#include <stdexcept>
+
+#include "../AppOptions.h"
+#include "../SceneLookup.h"
+#include "SdlInput.h"
+#include "Window.h"
+#include "platform/Engine.h"
+#include "render/CameraView.h"
+#include "render/Renderer.h"
+#include "render/Screenshot.h"
+
+namespace zel {
+
+namespace {
+
+// Real seconds since the last call, kept below a tenth of a second so that a stall (a window
+// drag, a debugger) does not become one huge game step.
+class FrameClock {
+  public:
+    FrameClock() : last_(SDL_GetPerformanceCounter()) {}
+    double tick() {
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(now - last_) / SDL_GetPerformanceFrequency();
+        last_ = now;
+        return dt < 0.1 ? dt : 0.1;
+    }
+    // Waits until target seconds have passed since the last tick.
+    void waitUntil(double target) const {
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        for (;;) {
+            double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency;
+            double left = target - elapsed;
+            if (left <= 0.0) return;
+            if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+        }
+    }
+
+  private:
+    Uint64 last_;
+};
+
+EngineConfig engineConfig(const AppOptions& options, Vec2 screen, bool fixedFrames) {
+    EngineConfig config;
+    if (!options.dataDir.empty()) config.dataDir = options.dataDir;
+    // A screenshot run is a reproducible picture; a game is different every time.
+    config.seed = options.seed.value_or(fixedFrames ? 1u : std::random_device{}());
+    config.screenSize = screen;
+    return config;
+}
+
+class DesktopApp {
+  public:
+    DesktopApp(const AppOptions& options, Window& window)
+        : options_(options),
+          window_(window),
+          input_(window.sdl()),
+          engine_(engineConfig(options, window.drawableSize(), !options.screenshot.empty())),
+          renderer_(ZEL_ASSETS_DIR, engine_.log()) {}
+
+    int run(const SceneBuilder& builder) {
+        engine_.setRenderHook([this] { draw(); });
+        engine_.loadScene(builder);
+        bool screenshotRun = !options_.screenshot.empty();
+        FrameClock clock;
+        int status = 0;
+        while (!quit_ && !engine_.quitRequested()) {
+            pollEvents();
+            engine_.setScreenSize(window_.drawableSize());
+            if (screenshotRun) {
+                engine_.frame();
+                if (engine_.time().frameCount() >= options_.frames) {
+                    status = writeScreenshot();
+                    break;
+                }
+            } else {
+                engine_.frame(clock.tick());
+            }
+            window_.present();
+            if (!screenshotRun && !window_.vsync())
+                clock.waitUntil(1.0 / engine_.time().targetFrameRate());
+        }
+        engine_.shutdown();
+        return status;
+    }
+
+  private:
+    void draw() {
+        render::View view = render::mainCameraView();
+        renderer_.render(engine_.scene(), view, engine_.screenSize());
+    }
+
+    void pollEvents() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) {
+                quit_ = true;
+            } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 &&
+                       !event.key.repeat) {
+                window_.toggleFullScreen();
+            } else {
+                input_.handle(event, engine_.input());
+            }
+        }
+    }
+
+    int writeScreenshot() {
+        Vec2 size = engine_.screenSize();
+        std::string error = render::saveScreenshot(options_.screenshot, static_cast<int>(size.x),
+                                                   static_cast<int>(size.y));
+        if (error.empty()) return 0;
+        std::cerr << "zelvora: " << error << "\n";
+        return 1;
+    }
+
+    const AppOptions& options_;
+    Window& window_;
+    SdlInput input_;
+    Engine engine_;
+    render::Renderer renderer_;
+    bool quit_ = false;
+};
+
+}  // namespace
+
+int runDesktop(const AppOptions& options) {
+    SceneBuilder builder = findScene(options.scene);
+    if (!builder) {
+        std::cerr << "zelvora: unknown scene '" << options.scene
+                  << "' (scenes: " << knownSceneNames() << ")\n";
+        return 2;
+    }
+    Window window("Zelvora", options.windowSize, options.screenshot.empty());
+    if (!window.ok()) {
+        std::cerr << "zelvora: " << window.error() << "\n";
+        return 1;
+    }
+    try {
+        DesktopApp app(options, window);
+        return app.run(builder);
+    } catch (const std::exception& e) {
+        std::cerr << "zelvora: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace zel

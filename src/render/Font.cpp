@@ -1,0 +1,220 @@
+#include "Font.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <stb/stb_truetype.h>
+
+namespace zel::render {
+
+namespace {
+constexpr float kBakePixels = 64.0f;  // em size the distance field is computed at
+constexpr int kPadding = 8;           // pixels of distance around each glyph
+constexpr int kAtlasWidth = 1024;
+constexpr char32_t kFallback = U'?';
+
+std::vector<char32_t> bakedCodePoints() {
+    std::vector<char32_t> set;
+    for (char32_t c = 32; c < 127; ++c) set.push_back(c);
+    for (char32_t c : {U'°', U'×', U'•', U'…', U'€', U'£', U'←', U'→', U'★', U'♥'})
+        set.push_back(c);
+    return set;
+}
+}  // namespace
+
+struct Font::Impl {
+    std::vector<unsigned char> ttf;
+    stbtt_fontinfo info{};
+    float scale = 0.0f;  // font units to baked pixels
+};
+
+Font::Font(const std::filesystem::path& ttfFile) : impl_(std::make_unique<Impl>()) {
+    std::ifstream in(ttfFile, std::ios::binary);
+    if (!in) throw std::runtime_error("font " + ttfFile.string() + ": cannot be read");
+    impl_->ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const unsigned char* data = impl_->ttf.data();
+    int offset = impl_->ttf.size() >= 12 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
+    if (offset < 0 || !stbtt_InitFont(&impl_->info, data, offset))
+        throw std::runtime_error("font " + ttfFile.string() + ": not a TrueType font");
+    impl_->scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, kBakePixels);
+    bake();
+}
+
+Font::~Font() = default;
+
+void Font::bake() {
+    stbtt_fontinfo& info = impl_->info;
+    const float toEm = impl_->scale / kBakePixels;
+    int ascent, descent, gap;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    ascent_ = ascent * toEm;
+    descent_ = descent * toEm;
+    lineHeight_ = (ascent - descent + gap) * toEm;
+    int x0, y0, x1, y1;
+    capHeight_ = stbtt_GetCodepointBox(&info, 'H', &x0, &y0, &x1, &y1) ? y1 * toEm : ascent_ * 0.7f;
+
+    struct Bitmap {
+        char32_t codePoint;
+        unsigned char* pixels;
+        int w, h, xoff, yoff, x = 0, y = 0;
+    };
+    std::vector<Bitmap> bitmaps;
+    const float distanceScale = 128.0f / kPadding;
+    for (char32_t c : bakedCodePoints()) {
+        if (c != ' ' && stbtt_FindGlyphIndex(&info, static_cast<int>(c)) == 0) continue;
+        Bitmap b{c, nullptr, 0, 0, 0, 0};
+        b.pixels = stbtt_GetCodepointSDF(&info, impl_->scale, static_cast<int>(c), kPadding, 128,
+                                         distanceScale, &b.w, &b.h, &b.xoff, &b.yoff);
+        int advance, bearing;
+        stbtt_GetCodepointHMetrics(&info, static_cast<int>(c), &advance, &bearing);
+        glyphs_[c].advance = advance * toEm;
+        bitmaps.push_back(b);
+    }
+
+    // Shelf packing, tallest first, with a pixel of gap so neighbours never bleed.
+    std::vector<Bitmap*> order;
+    for (auto& b : bitmaps) order.push_back(&b);
+    std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->h > b->h; });
+    int x = 1, y = 1, shelf = 0;
+    for (Bitmap* b : order) {
+        if (!b->pixels) continue;
+        if (x + b->w + 1 > kAtlasWidth) {
+            x = 1;
+            y += shelf + 1;
+            shelf = 0;
+        }
+        b->x = x;
+        b->y = y;
+        x += b->w + 1;
+        shelf = std::max(shelf, b->h);
+    }
+    atlasWidth_ = kAtlasWidth;
+    atlasHeight_ = 1;
+    while (atlasHeight_ < y + shelf + 1) atlasHeight_ *= 2;
+    atlas_.assign(static_cast<std::size_t>(atlasWidth_) * atlasHeight_, 0);
+
+    for (Bitmap& b : bitmaps) {
+        Glyph& g = glyphs_[b.codePoint];
+        if (!b.pixels) continue;  // blank glyphs (space) have only an advance
+        for (int row = 0; row < b.h; ++row)
+            std::copy_n(b.pixels + row * b.w, b.w,
+                        atlas_.begin() + (b.y + row) * atlasWidth_ + b.x);
+        stbtt_FreeSDF(b.pixels, nullptr);
+        g.uvMin = Vec2(b.x, b.y) / Vec2(atlasWidth_, atlasHeight_);
+        g.uvMax = Vec2(b.x + b.w, b.y + b.h) / Vec2(atlasWidth_, atlasHeight_);
+        g.boxMin = Vec2(b.xoff, -(b.yoff + b.h)) / kBakePixels;
+        g.boxMax = Vec2(b.xoff + b.w, -b.yoff) / kBakePixels;
+    }
+    if (!glyphs_.count(kFallback)) glyphs_[kFallback] = Glyph{};
+}
+
+const Glyph& Font::glyph(char32_t codePoint) const {
+    auto it = glyphs_.find(codePoint);
+    return it != glyphs_.end() ? it->second : glyphs_.at(kFallback);
+}
+
+float Font::kerning(char32_t left, char32_t right) const {
+    int k = stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left),
+                                          static_cast<int>(right));
+    return k * impl_->scale / kBakePixels;
+}
+
+namespace {
+float widthOf(const Font& font, const std::u32string& line) {
+    float w = 0.0f;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        w += font.glyph(line[i]).advance;
+        if (i + 1 < line.size()) w += font.kerning(line[i], line[i + 1]);
+    }
+    return w;
+}
+
+std::vector<std::u32string> splitLines(const std::u32string& text) {
+    std::vector<std::u32string> lines(1);
+    for (char32_t c : text) {
+        if (c == U'\n')
+            lines.emplace_back();
+        else if (c != U'\r')
+            lines.back().push_back(c);
+    }
+    return lines;
+}
+}  // namespace
+
+float Font::lineWidth(std::string_view line) const {
+    return widthOf(*this, decodeUtf8(line));
+}
+
+void Font::layout(std::string_view text, float size, Text::Alignment alignment, const Rect& box,
+                  std::vector<PlacedGlyph>& out) const {
+    std::vector<std::u32string> lines = splitLines(decodeUtf8(text));
+    // The alignments run row by row: top left, top, top right, left, centre, ...
+    int column = static_cast<int>(alignment) % 3;  // 0 left, 1 centre, 2 right
+    int row = static_cast<int>(alignment) / 3;     // 0 top, 1 middle, 2 bottom
+
+    float lineStep = lineHeight_ * size;
+    float blockCap = capHeight_ * size + lineStep * (lines.size() - 1);
+    float firstBaseline;
+    if (row == 0)
+        firstBaseline = box.max.y - ascent_ * size;
+    else if (row == 2)
+        firstBaseline = box.min.y - descent_ * size + lineStep * (lines.size() - 1);
+    else
+        firstBaseline = box.center().y + blockCap * 0.5f - capHeight_ * size;
+
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const std::u32string& line = lines[l];
+        float width = widthOf(*this, line) * size;
+        float x = column == 0   ? box.min.x
+                  : column == 1 ? box.center().x - width * 0.5f
+                                : box.max.x - width;
+        float baseline = firstBaseline - lineStep * l;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const Glyph& g = glyph(line[i]);
+            if (g.uvMax.x > g.uvMin.x) {
+                Vec2 pen(x, baseline);
+                out.push_back({{pen + g.boxMin * size, pen + g.boxMax * size}, g.uvMin, g.uvMax});
+            }
+            x += g.advance * size;
+            if (i + 1 < line.size()) x += kerning(line[i], line[i + 1]) * size;
+        }
+    }
+}
+
+std::u32string decodeUtf8(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        int extra = byte < 0x80           ? 0
+                    : (byte >> 5) == 0x6  ? 1
+                    : (byte >> 4) == 0xE  ? 2
+                    : (byte >> 3) == 0x1E ? 3
+                                          : -1;
+        if (extra < 0 || i + extra >= text.size()) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? byte : byte & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+}  // namespace zel::render
