@@ -28,6 +28,22 @@ TEST(Materials, SharedUntilAnObjectTakesItsOwnCopy) {
     EXPECT_EQ(&a.material(), own);
 }
 
+TEST(Materials, ColourTweenChangesEveryObjectSharingTheMaterial) {
+    test::Harness h;
+    auto shared = makeMaterial({1, 1, 1, 1});
+    auto& a =
+        h.scene().createObject("a").addComponent<MeshRenderer>(MeshRenderer::Mesh::Cube, shared);
+    auto& b =
+        h.scene().createObject("b").addComponent<MeshRenderer>(MeshRenderer::Mesh::Cube, shared);
+    tween::materialColor(Handle<Object>(a), shared, {0, 0, 0, 1}, 0.5f);
+    h.seconds(0.25);
+    EXPECT_GT(a.color().r, 0.0f);
+    EXPECT_LT(a.color().r, 1.0f);
+    h.seconds(0.3);
+    EXPECT_EQ(a.color(), Color(0, 0, 0, 1));
+    EXPECT_EQ(b.color(), Color(0, 0, 0, 1));
+}
+
 TEST(TextLabels, SitOnTheFaceTowardTheCameraAtAnyScale) {
     test::Harness h;
     auto& cube = h.scene().createObject("cube");

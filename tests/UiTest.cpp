@@ -253,5 +253,24 @@ TEST_F(UiFixture, DrawOrderIsDepthFirstAndSkipsInactiveBranches) {
     EXPECT_EQ(order, (std::vector<std::string>{"canvas", "a", "a1", "b"}));
 }
 
+TEST_F(UiFixture, ImageAndTextTweensChangeColourAndStopWithTheirTarget) {
+    auto& rt = element("panel");
+    auto& img = rt.gameObject().addComponent<Image>();
+    img.color = {1, 0, 0, 1};
+    auto& label = rt.gameObject().addComponent<Text>();
+    label.color = {1, 1, 1, 1};
+    tween::imageFade(img, 0.0f, 0.5f);
+    tween::textColor(label, {0, 0, 1, 1}, 0.5f);
+    h.seconds(0.6);
+    EXPECT_EQ(img.color, Color(1, 0, 0, 0)) << "a fade leaves the colour alone";
+    EXPECT_EQ(label.color, Color(0, 0, 1, 1));
+
+    tween::imageColor(img, {0, 1, 0, 1}, 1.0f);
+    h.seconds(0.25);
+    h.scene().destroy(rt.gameObject());
+    h.seconds(1.0);  // the tween must not touch the destroyed image
+    SUCCEED();
+}
+
 }  // namespace
 }  // namespace zel

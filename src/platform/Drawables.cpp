@@ -5,6 +5,7 @@
 #include "Engine.h"
 #include "GameObject.h"
 #include "Scene.h"
+#include "Tween.h"
 
 namespace zel {
 
@@ -64,4 +65,14 @@ int ParticleBurst::aliveCount() const {
         std::count_if(particles_.begin(), particles_.end(), [](auto& p) { return p.alive(); }));
 }
 
+namespace tween {
+
+TweenRef materialColor(Handle<Object> owner, std::shared_ptr<Material> material, Color end,
+                       float duration) {
+    return colorTo(
+        owner, [material] { return material->color; }, [material](Color c) { material->color = c; },
+        end, duration);
+}
+
+}  // namespace tween
 }  // namespace zel

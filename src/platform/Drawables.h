@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "Component.h"
+#include "Handle.h"
 #include "Math.h"
+#include "TweenRef.h"
 
 namespace zel {
 
@@ -112,4 +114,12 @@ class ParticleBurst : public Component {
     std::vector<Particle> particles_;
 };
 
+namespace tween {
+
+// The material's colour to end; the tween dies with owner (the object or component the change
+// belongs to).
+TweenRef materialColor(Handle<Object> owner, std::shared_ptr<Material> material, Color end,
+                       float duration);
+
+}  // namespace tween
 }  // namespace zel

@@ -6,6 +6,7 @@
 #include "GameObject.h"
 #include "Input.h"
 #include "Scene.h"
+#include "Tween.h"
 
 namespace zel {
 
@@ -206,4 +207,39 @@ void UiEvents::process(Scene& scene, const Input& input) {
     if (over) pressed->click();
 }
 
+namespace tween {
+
+namespace {
+// Getter and setter of a component's colour field that do nothing once it is gone.
+template <class T>
+std::function<Color()> colorGetter(T& target) {
+    Handle<T> handle(target);
+    return [handle] { return handle ? handle->color : Color(0.0f); };
+}
+template <class T>
+std::function<void(Color)> colorSetter(T& target) {
+    Handle<T> handle(target);
+    return [handle](Color c) {
+        if (T* t = handle.get()) t->color = c;
+    };
+}
+}  // namespace
+
+TweenRef imageColor(Image& image, Color end, float duration) {
+    return colorTo(Handle<Object>(image), colorGetter(image), colorSetter(image), end, duration);
+}
+
+TweenRef imageFade(Image& image, float alpha, float duration) {
+    return fadeTo(Handle<Object>(image), colorGetter(image), colorSetter(image), alpha, duration);
+}
+
+TweenRef textColor(Text& text, Color end, float duration) {
+    return colorTo(Handle<Object>(text), colorGetter(text), colorSetter(text), end, duration);
+}
+
+TweenRef textFade(Text& text, float alpha, float duration) {
+    return fadeTo(Handle<Object>(text), colorGetter(text), colorSetter(text), alpha, duration);
+}
+
+}  // namespace tween
 }  // namespace zel

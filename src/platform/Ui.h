@@ -32,6 +32,7 @@
 #include "Component.h"
 #include "Handle.h"
 #include "Math.h"
+#include "TweenRef.h"
 
 namespace zel {
 
@@ -187,4 +188,14 @@ class UiEvents {
     Vec2 lastPointer_{0.0f};
 };
 
+namespace tween {
+
+// The image's colour to end, or only its alpha to alpha; the tween dies with the image.
+TweenRef imageColor(Image& image, Color end, float duration);
+TweenRef imageFade(Image& image, float alpha, float duration);
+// The same for a text.
+TweenRef textColor(Text& text, Color end, float duration);
+TweenRef textFade(Text& text, float alpha, float duration);
+
+}  // namespace tween
 }  // namespace zel
