@@ -19,7 +19,7 @@ inline const Color kAccent = rgb(255, 196, 61);
 inline const Color kPlay = rgb(61, 220, 151);
 inline const Color kDanger = rgb(239, 71, 111);
 inline const Color kCoin = rgb(255, 200, 40);
-inline const Color kLock = rgb(20, 22, 40, 0.82f);
+inline const Color kLock = rgb(30, 34, 60, 0.96f);
 // The wave bar's colours (the freeze colours it switches to are the game's own).
 inline const Color kWaveFill = Color(0.20392157f, 1.0f, 0.44313726f, 1.0f);
 inline const Color kWaveTrack = rgb(70, 78, 120);
