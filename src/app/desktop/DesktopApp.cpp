@@ -7,6 +7,7 @@
 
 #include "../AppOptions.h"
 #include "../SceneLookup.h"
+#include "OpenAlAudio.h"
 #include "SdlInput.h"
 #include "Window.h"
 #include "platform/Engine.h"
@@ -63,9 +64,13 @@ class DesktopApp {
           renderer_(ZEL_ASSETS_DIR, engine_.log()) {}
 
     int run(const SceneBuilder& builder) {
+        bool screenshotRun = !options_.screenshot.empty();
+        // A screenshot run only makes a picture: it stays silent.
+        if (!screenshotRun)
+            if (auto audio = OpenAlAudio::open(engine_.log()))
+                engine_.audio().setBackend(std::move(audio));
         engine_.setRenderHook([this] { draw(); });
         engine_.loadScene(builder);
-        bool screenshotRun = !options_.screenshot.empty();
         FrameClock clock;
         int status = 0;
         while (!quit_ && !engine_.quitRequested()) {
