@@ -25,7 +25,7 @@ class Block;
 class Tower;
 
 class M_Input : public Component {
-public:
+  public:
     static M_Input* I;
 
     // --- Move state (run-time) ---
@@ -169,10 +169,20 @@ public:
     // The tower object hit by the pointer's ray on the tower layer, if any.
     GameObject* towerUnderPointer() const;
 
-private:
+  private:
     void pressStep();
     void drop(Tower& target, GameObject& targetObject, bool queued);
     void freezeCountdown(Handle<GameObject> topBlock);
+    // Local position of slot i under a tower's block parent.
+    Vec3 slotPosition(int index) const;
+    // The lift's tween has completed.
+    void liftEnded();
+    // A flight's descent has completed.
+    void landed(const Handle<GameObject>& block, bool isMerge, const Handle<Tower>& tower);
+    // A merge chain ends: its flags are cleared and its tower is released.
+    void endMergeChain(Tower* tower);
+    void showComboLabel();
+    void addWave(float average);
 };
 
 }  // namespace zel

@@ -1,15 +1,206 @@
-#include "controller/M_Input.h"
+// The merge chain a drop starts: equal blocks become one block a number higher, and the chain
+// slides on down the tower while the block below carries the new number. Every merge after the
+// first is a combo (double score, a "COMBO X" label); the third merge of a chain starts the
+// ten-second freeze of the wave timer. After every landing and merge the board is searched for
+// a pair of equal numbers, which also keeps the highest and lowest number up to date.
+#include <algorithm>
+#include <cmath>
+#include <string>
 
+#include "board/Block.h"
 #include "board/Tower.h"
+#include "controller/M_Input.h"
+#include "feedback/MySoundSystem.h"
+#include "feedback/Shake.h"
+#include "game/M_Level.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/TweenAnimation.h"
 
 namespace zel {
 
-Routine M_Input::CheckToMerge(Handle<GameObject>, Handle<GameObject>, float, float,
-                              Handle<Tower>) {
-    co_return;
+namespace {
+
+constexpr float kSlideSeconds = 0.075f;
+constexpr float kAfterMergeSeconds = 0.1f;
+constexpr float kFreezeSeconds = 10.0f;
+constexpr Vec2 kComboLabelPosition{0.0f, 550.0f};
+const Color kFrozenFillColor{0.20392157f, 0.99215686f, 1.0f, 1.0f};
+const Color kRunningFillColor{0.20392157f, 1.0f, 0.44313726f, 1.0f};
+
+Block* blockOf(const Handle<GameObject>& object) {
+    return object ? object->getComponent<Block>() : nullptr;
 }
-bool M_Input::IsSetAvailable() { return false; }
-void M_Input::FreezeChange(bool) {}
-void M_Input::freezeCountdown(Handle<GameObject>) {}
+
+// The block second from the top of the tower, or an empty handle.
+Handle<GameObject> secondFromTop(const Tower& tower) {
+    if (tower.blockCount() < 2) return {};
+    return tower.Blocks[tower.blockCount() - 2];
+}
+
+void requestCameraShake() {
+    Camera* camera = Camera::main();
+    if (!camera) return;
+    if (auto* shake = camera->gameObject().getComponent<Shake>()) shake->start_ = true;
+}
+
+void setActive(const Handle<GameObject>& object, bool active) {
+    if (object) object->setActive(active);
+}
+
+}  // namespace
+
+Routine M_Input::CheckToMerge(Handle<GameObject> tower, Handle<GameObject> TopBlock, float MoveTime,
+                              float EnterTime, Handle<Tower> towerScript) {
+    MergeTime = true;
+    Handle<GameObject> bottom;
+    if (Tower* t = towerScript.get()) {
+        bottom = secondFromTop(*t);
+        if (bottom) std::erase(t->Blocks, bottom);
+    }
+    if (!bottom) {
+        endMergeChain(towerScript.get());
+        co_return;
+    }
+    co_await waitSeconds(MoveTime);
+    co_await waitSeconds(EnterTime);
+
+    Block* top = blockOf(TopBlock);
+    if (!top || !towerScript) {
+        // The block or its tower went away during the descent.
+        endMergeChain(towerScript.get());
+        co_return;
+    }
+    requestCameraShake();
+    top->BlockNumber += 1;
+    top->TextUpdate();
+    top->MergeAnim();
+    top->BlockFinishCheck();
+    MySoundSystem::PlaySound("Merge");
+    if (M_Level* level = M_Level::I)
+        level->ScoreInt += ComboInt > 1 ? 2 * top->BlockNumber : top->BlockNumber;
+    if (bottom) scene().destroy(*bottom);
+    co_await waitSeconds(kAfterMergeSeconds);
+
+    Tower* t = towerScript.get();
+    if (!t) {
+        endMergeChain(nullptr);
+        co_return;
+    }
+    t->TowerTask = false;
+    if (!IsSetAvailable()) NewSetWait = true;
+    // A block that finished on this merge has left the tower's list: the chain stops with it.
+    bool stillOnTop = !t->Blocks.empty() && t->Blocks.back() == TopBlock;
+    Block* below = blockOf(secondFromTop(*t));
+    top = blockOf(TopBlock);
+    if (!stillOnTop || !top || !below || below->BlockNumber != top->BlockNumber) {
+        endMergeChain(t);
+        co_return;
+    }
+    t->TowerTask = true;
+    co_await waitSeconds(kSlideSeconds);
+
+    if (!TopBlock) {
+        endMergeChain(towerScript.get());
+        co_return;
+    }
+    Vec3 lowered = TopBlock->transform().position() - Vec3(0.0f, perYpos, 0.0f);
+    tween::move(TopBlock->transform(), lowered, kSlideSeconds).setEase(Ease::InQuart);
+    co_await waitSeconds(kSlideSeconds);
+
+    t = towerScript.get();
+    top = blockOf(TopBlock);
+    if (!t || !top) {
+        endMergeChain(t);
+        co_return;
+    }
+    ComboInt += 1;
+    showComboLabel();
+    top->MergeEffect();
+    setActive(secondFromTop(*t), false);
+    startRoutine(CheckToMerge(tower, TopBlock, 0.0f, 0.0f, towerScript));
+    if (ComboInt == 3) freezeCountdown(TopBlock);
+}
+
+void M_Input::endMergeChain(Tower* tower) {
+    if (tower) tower->TowerTask = false;
+    MergeTime = false;
+    isBlockTask = false;
+    ComboInt = 1;
+}
+
+// "COMBO X" and the chain position, popping up on the canvas; the label stays in the scene.
+void M_Input::showComboLabel() {
+    if (!ComboEffectPrefab) return;
+    GameObject& label = scene().instantiate(ComboEffectPrefab);
+    if (GameObject* canvas = scene().findWithTag("Canvas"))
+        label.transform().setParent(&canvas->transform(), true);
+    Vec3 local = label.transform().localPosition();
+    label.transform().setLocalPosition(Vec3(kComboLabelPosition, local.z));
+    if (label.transform().childCount() > 0)
+        if (auto* text = label.transform().child(0)->gameObject().getComponent<Text>())
+            text->text = "COMBO X" + std::to_string(ComboInt);
+    if (auto* animation = label.getComponent<TweenAnimation>()) animation->restart();
+}
+
+void M_Input::freezeCountdown(Handle<GameObject> topBlock) {
+    if (M_Level* level = M_Level::I) level->FreezeFunc();
+    FreezeChange(true);
+    Handle<Text> label = freezeTimeText;
+    Handle<M_Input> self(this);
+    tween::floatTo(Handle<Object>(this), 0.0f, 1.0f, kFreezeSeconds,
+                   [label](float value) {
+                       // Whole seconds left; halves go to the even neighbour.
+                       int elapsed = static_cast<int>(std::nearbyint(kFreezeSeconds * value));
+                       if (label) label->text = std::to_string(10 - elapsed);
+                   })
+        .setEase(Ease::Linear)
+        .onComplete([self, topBlock] {
+            M_Input* me = self.get();
+            if (!me) return;
+            me->FreezeChange(false);
+            if (topBlock && me->mergeDoubleParticle)
+                me->scene().instantiate(me->mergeDoubleParticle, topBlock->transform().position(),
+                                        kIdentityRotation);
+        });
+}
+
+void M_Input::FreezeChange(bool on) {
+    Freeze = on;
+    Image* frozen = fillImageFreeze.get();
+    if (!frozen) return;
+    GameObject& frozenObject = frozen->gameObject();
+    if (on && !frozenObject.activeSelf()) {
+        frozenObject.setActive(true);
+        if (fillImage) {
+            frozen->fillAmount = fillImage->fillAmount;
+            fillImage->color = kFrozenFillColor;
+        }
+        setActive(freezeImage, true);
+    } else if (!on && frozenObject.activeSelf()) {
+        frozenObject.setActive(false);
+        if (fillImage) fillImage->color = kRunningFillColor;
+        setActive(freezeImage, false);
+    }
+}
+
+bool M_Input::IsSetAvailable() {
+    std::vector<int> numbers;
+    for (const Handle<GameObject>& towerObject : TowerList) {
+        Tower* tower = towerOf(towerObject.get());
+        if (!tower) continue;
+        for (const Handle<GameObject>& b : tower->Blocks)
+            if (Block* block = blockOf(b)) numbers.push_back(block->BlockNumber);
+    }
+    if (Block* lifted = liftedBlock()) numbers.push_back(lifted->BlockNumber);
+
+    if (M_Level* level = M_Level::I) {
+        auto [lowest, highest] = std::minmax_element(numbers.begin(), numbers.end());
+        level->MaksNumberInGame = numbers.empty() ? 0 : *highest;
+        level->MinNumberInGame = numbers.empty() ? 0 : *lowest;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end();
+}
 
 }  // namespace zel

@@ -1,0 +1,311 @@
+#include "ControllerFixture.h"
+
+#include "platform/BoxCollider.h"
+#include "platform/Camera.h"
+#include "platform/Drawables.h"
+#include "platform/TweenAnimation.h"
+#include "platform/Ui.h"
+
+namespace zel::test {
+
+namespace {
+
+constexpr int kTowerLayer = 8;
+constexpr int kBlockLayer = 9;
+constexpr float kTowerGap = 2.0f;
+constexpr float kColliderHeight = 6.0f;
+
+std::shared_ptr<ColorScriptable> colourTable() {
+    auto colors = std::make_shared<ColorScriptable>();
+    for (int n = 0; n <= 16; ++n)
+        colors->NumbersColor.push_back(Color(n / 16.0f, 0.5f, 1.0f - n / 16.0f, 1.0f));
+    return colors;
+}
+
+// The block as the game authors it: a disabled collider on the block layer, the visible cube
+// as the first child, the label as the second.
+ObjectTemplate blockTemplate() {
+    auto material = makeMaterial(Color(1.0f), "Block");
+    return {"Block", [material](Scene& scene) -> GameObject& {
+                GameObject& root = scene.createObject("Block");
+                root.setLayer(kBlockLayer);
+                root.addComponent<BoxCollider>().setEnabled(false);
+                GameObject& mesh = scene.createObject("Mesh", &root.transform());
+                mesh.addComponent<MeshRenderer>(MeshRenderer::Mesh::Cube, material);
+                GameObject& label = scene.createObject("Label", &root.transform());
+                auto& text = label.addComponent<TextLabel3D>();
+                auto& block = root.addComponent<Block>();
+                block.MeshObject = mesh;
+                block.NumberText = text;
+                return root;
+            }};
+}
+
+ObjectTemplate comboTemplate() {
+    return {"ComboEffect", [](Scene& scene) -> GameObject& {
+                GameObject& o = scene.createObject("ComboEffect");
+                o.transform().setLocalPosition(Vec3(10.0f, 20.0f, 0.0f));
+                o.addComponent<RectTransform>();
+                GameObject& text = scene.createObject("ComboText", &o.transform());
+                text.addComponent<RectTransform>();
+                text.addComponent<Text>().text = "COMBO X";
+                auto& anim = o.addComponent<TweenAnimation>();
+                TweenAnimation::Step pop;
+                pop.kind = TweenAnimation::StepKind::Scale;
+                pop.from = Vec3(0.5f);
+                pop.to = Vec3(1.0f);
+                pop.duration = 0.3f;
+                anim.steps = {pop};
+                return o;
+            }};
+}
+
+ObjectTemplate namedTemplate(const std::string& name) {
+    return {name, [name](Scene& scene) -> GameObject& { return scene.createObject(name); }};
+}
+
+Image& image(Scene& scene, GameObject& parent, const std::string& name) {
+    GameObject& o = scene.createObject(name, &parent.transform());
+    o.addComponent<RectTransform>();
+    return o.addComponent<Image>();
+}
+
+Text& text(Scene& scene, GameObject& parent, const std::string& name) {
+    GameObject& o = scene.createObject(name, &parent.transform());
+    o.addComponent<RectTransform>();
+    return o.addComponent<Text>();
+}
+
+}  // namespace
+
+ControllerBoard::ControllerBoard(BoardSpec spec) {
+    blockTemplate_ = blockTemplate();
+    scene().build([&] {
+        buildCamera();
+        buildManagers(spec);
+        buildHud();
+        buildTowers(spec);
+    });
+    for (std::size_t i = 0; i < spec.towers.size(); ++i)
+        for (int number : spec.towers[i]) addBlock(static_cast<int>(i), number);
+    input_->Starter();
+    input_->isGameStarted = true;
+}
+
+void ControllerBoard::buildCamera() {
+    GameObject& cam = scene().createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition(Vec3(0.0f, 3.0f, -14.0f));
+    cam.addComponent<Camera>();
+    // Switched off so that a shake request stays visible to the tests.
+    shake_ = &cam.addComponent<Shake>();
+    shake_->setEnabled(false);
+}
+
+void ControllerBoard::buildManagers(const BoardSpec& spec) {
+    GameObject& managers = scene().createObject("Managers");
+    input_ = &managers.addComponent<M_Input>();
+    // The game manager and the saved-game system are here for their fields only.
+    level_ = &managers.addComponent<M_Level>();
+    level_->setEnabled(false);
+    level_->LevelSystem = spec.levelMode;
+    level_->levelInfo.Target = 15;
+    level_->FreezeBar = scene().createObject("FreezeBar");
+    level_->FreezeBar->addComponent<TweenAnimation>();
+    GameObject& levelObject = scene().createObject("LevelObject");
+    save_ = &levelObject.addComponent<LevelSaveSystem>();
+    save_->setEnabled(false);
+
+    M_Input& in = *input_;
+    in.TowerLayer = layerBit(kTowerLayer);
+    in.BlockLayer = layerBit(kBlockLayer);
+    in.ExitAnimTime = kLift;
+    in.MoveAnimTime = kFlight;
+    in.EnterAnimTime = kDescent;
+    in.SetTime = kWaveTime;
+    in.startYpos = kStartY;
+    in.perYpos = kPerY;
+    in.NotMergeFallCurve = Curve::linear(0.0f, 0.0f, 1.0f, 1.0f);
+    in.MergeFallCurve = Curve::linear(0.0f, 0.0f, 1.0f, 1.0f);
+    in.RandomCurves = {Curve::linear(0.0f, 0.5f, 1.0f, 1.0f), Curve::linear(0.0f, 0.6f, 1.0f, 1.0f),
+                       Curve::linear(0.0f, 0.7f, 1.0f, 1.0f)};
+    in.RandomMultiplyFloats = {1.5f, 1.0f, 0.5f};
+    in.colorPack = colourTable();
+    in.ComboEffectPrefab = comboTemplate();
+    in.mergeParticle = namedTemplate("MergeParticle");
+    in.mergeDoubleParticle = namedTemplate("MergeDoubleParticle");
+    in.BombPrice = 120;
+    in.ChangePrice = 90;
+    in.ShufflePrice = 60;
+
+    GameObject& ghost = scene().createObject("FadeBlock");
+    GameObject& ghostMesh = scene().createObject("FadeBlockMesh", &ghost.transform());
+    ghostMesh.addComponent<MeshRenderer>(MeshRenderer::Mesh::Cube,
+                                         makeMaterial(Color(1.0f, 1.0f, 1.0f, 0.5f), "Ghost"));
+    ghost.setActive(false);
+    in.FadeBlock = ghost;
+    in.FadeBlockMesh = ghostMesh;
+}
+
+// The wave bar (child 0 the fill, child 1 the frozen fill), the freeze indicator, the wave
+// label, the wave button and the skill buttons' price labels and closed images.
+void ControllerBoard::buildHud() {
+    canvas_ = &scene().createObject("Canvas");
+    canvas_->addComponent<Canvas>();
+    M_Input& in = *input_;
+
+    GameObject& track = image(scene(), *canvas_, "WaveBar").gameObject();
+    fill_ = &image(scene(), track, "WaveFill");
+    fill_->gameObject().setTag("fillImage");
+    fill_->fillAmount = 0.0f;
+    fill_->color = Color(0.20392157f, 1.0f, 0.44313726f, 1.0f);
+    frozenFill_ = &image(scene(), track, "WaveFillFrozen");
+    frozenFill_->gameObject().setActive(false);
+    in.ExtraFillImage = image(scene(), track, "WaveTimeLeft");
+
+    Image& snow = image(scene(), *canvas_, "FreezeImage");
+    snow.gameObject().setActive(false);
+    in.freezeImage = snow.gameObject();
+    in.freezeTimeText = text(scene(), snow.gameObject(), "FreezeTimeText");
+    in.LevelWaveCounterText = text(scene(), *canvas_, "LevelWaveCounterText");
+
+    GameObject& button = image(scene(), *canvas_, "NewSetButton").gameObject();
+    button.addComponent<TweenAnimation>();
+    in.NewSetButtonObject = button;
+
+    in.BombPriceText = text(scene(), *canvas_, "BombPriceText");
+    in.ChangePriceText = text(scene(), *canvas_, "ChangePriceText");
+    in.ShufflePriceText = text(scene(), *canvas_, "ShufflePriceText");
+    in.BombCloseImage = image(scene(), *canvas_, "BombCloseImage").gameObject();
+    in.ChangeCloseImage = image(scene(), *canvas_, "ChangeCloseImage").gameObject();
+    in.ShuffleCloseImage = image(scene(), *canvas_, "ShuffleCloseImage").gameObject();
+}
+
+void ControllerBoard::buildTowers(const BoardSpec& spec) {
+    GameObject& container = scene().createObject("Towers");
+    int count = static_cast<int>(spec.towers.size());
+    for (int i = 0; i < count; ++i) {
+        GameObject& tower = buildTower(i, count, spec.towerHeight);
+        tower.transform().setParent(&container.transform(), true);
+        towers_.push_back(&tower);
+    }
+}
+
+// Child 0 the column, child 1 the block parent, child 2 the entry point.
+GameObject& ControllerBoard::buildTower(int index, int count, int height) {
+    GameObject& root = scene().createObject("Tower" + std::to_string(index));
+    root.setTag("Tower");
+    root.setLayer(kTowerLayer);
+    float x = (index - (count - 1) * 0.5f) * kTowerGap;
+    root.transform().setPosition(Vec3(x, 0.0f, 0.0f));
+    auto& collider = root.addComponent<BoxCollider>();
+    collider.size = Vec3(1.7f, kColliderHeight, 1.0f);
+    collider.centre = Vec3(0.0f, kColliderHeight * 0.5f, 0.0f);
+
+    GameObject& mesh = scene().createObject("TowerMesh", &root.transform());
+    GameObject& blockParent = scene().createObject("BlockParent", &root.transform());
+    GameObject& entry = scene().createObject("EntryPos", &root.transform());
+    entry.transform().setLocalPosition(Vec3(0.0f, kColliderHeight + kPerY, 0.0f));
+
+    auto& tower = root.addComponent<Tower>();
+    tower.TowerHeight = height;
+    tower.TowerMesh = mesh;
+    tower.BlockParent = blockParent;
+    tower.EntryPos = entry;
+    tower.BlockPrefab = blockTemplate_;
+    tower.perYpos = kPerY;
+    tower.startYpos = kStartY;
+    return root;
+}
+
+GameObject& ControllerBoard::addBlock(int towerIndex, int number) {
+    Tower& t = tower(towerIndex);
+    GameObject& block = scene().instantiate(blockTemplate_, &t.BlockParent->transform());
+    block.transform().setLocalPosition(Vec3(0.0f, kStartY + kPerY * t.blockCount(), 0.0f));
+    block.getComponent<Block>()->BlockNumber = number;
+    t.Blocks.push_back(block);
+    return block;
+}
+
+std::vector<int> ControllerBoard::numbers(int i) const {
+    std::vector<int> out;
+    for (auto& b : tower(i).Blocks) out.push_back(b ? b->getComponent<Block>()->BlockNumber : -1);
+    return out;
+}
+
+std::vector<float> ControllerBoard::heights(int i) const {
+    std::vector<float> out;
+    for (auto& b : tower(i).Blocks) out.push_back(b ? b->transform().localPosition().y : -1.0f);
+    return out;
+}
+
+int ControllerBoard::liftedNumber() const {
+    Block* b = input_->liftedBlock();
+    return b ? b->BlockNumber : 0;
+}
+
+Vec2 ControllerBoard::screenOf(int i) const {
+    Vec3 centre =
+        towerObject(i).transform().transformPoint(Vec3(0.0f, kColliderHeight * 0.5f, 0.0f));
+    Vec3 screen = Camera::main()->worldToScreenPoint(centre);
+    return Vec2(screen.x, screen.y);
+}
+
+void ControllerBoard::tapTower(int i) {
+    pressTower(i);
+    release();
+}
+
+void ControllerBoard::pressTower(int i) {
+    harness_.press(screenOf(i));
+    do frames(1);
+    while (engine().input().fixedStepsSincePress() < 1);
+}
+
+void ControllerBoard::pressNowhere() {
+    harness_.press(Vec2(5.0f, 5.0f));
+    do frames(1);
+    while (engine().input().fixedStepsSincePress() < 1);
+}
+
+void ControllerBoard::release() {
+    harness_.release();
+    long steps = engine().time().fixedStepCount();
+    do frames(1);
+    while (engine().time().fixedStepCount() == steps);
+}
+
+bool ControllerBoard::runUntil(const std::function<bool()>& done, double maxSeconds) {
+    int maxFrames = static_cast<int>(maxSeconds * 120.0 + 0.5);
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        frames(1);
+    }
+    return done();
+}
+
+bool ControllerBoard::quiet() const {
+    const M_Input& in = *input_;
+    return !in.Block_ && in.isAvailable && !in.isBlockTask && !in.MergeTime && !in.NewSetAnim;
+}
+
+void ControllerBoard::settle() {
+    runUntil([this] { return quiet(); }, 30.0);
+}
+
+std::vector<std::string> ControllerBoard::comboTexts() {
+    std::vector<std::string> out;
+    for (auto& o : scene().objects())
+        if (!o->isDestroyed() && o->name() == "ComboEffect")
+            out.push_back(o->transform().child(0)->gameObject().getComponent<Text>()->text);
+    return out;
+}
+
+int ControllerBoard::countObjectsNamed(const std::string& name) {
+    int n = 0;
+    for (auto& o : scene().objects())
+        if (!o->isDestroyed() && o->name() == name) ++n;
+    return n;
+}
+
+}  // namespace zel::test
