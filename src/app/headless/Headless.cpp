@@ -38,6 +38,9 @@ int runHeadless(const AppOptions& options) {
     config.seed = options.seed.value_or(1);
     Engine engine(config);
     engine.loadScene(builder);
+    // The scene starts before the first command: its start sequence has run and its start
+    // screen is up.
+    engine.frame();
     ScriptRunner runner(engine, std::cout, std::cerr);
     runner.run(options.script.empty() ? std::cin : file);
     engine.shutdown();
