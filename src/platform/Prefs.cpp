@@ -18,6 +18,11 @@ bool fitsInt(const nlohmann::ordered_json& value) {
     return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
 }
 
+// Text that cannot be UTF-8 is replaced rather than thrown over.
+std::string dump(const nlohmann::ordered_json& values, int indent) {
+    return values.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 }  // namespace
 
 std::string Prefs::problemWith(const nlohmann::ordered_json& parsed) {
@@ -66,9 +71,7 @@ void Prefs::flushIfChanged() {
 
 bool Prefs::save() {
     writeDue_ = false;
-    if (!files_.write(
-            kFileName,
-            values_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n")) {
+    if (!files_.write(kFileName, dump(values_, 2) + "\n")) {
         log_.warning("preferences not saved to " + std::string(kFileName) +
                      "; they are kept and written again at the next change");
         return false;
@@ -108,7 +111,7 @@ void Prefs::markChanged() {
 }
 
 std::string Prefs::toJson() const {
-    return values_.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return dump(values_, -1);
 }
 
 }  // namespace zel
