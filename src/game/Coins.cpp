@@ -1,8 +1,165 @@
+// Coins: the balance, stored at once on every change, and the coin-flight effect that pays a
+// reward coin by coin as each flying coin lands on the counter.
+//
+// Coins fly in the user-interface layer. A coin is a child of the effect's parent element,
+// anchored at that element's centre, so its local position is its offset from that centre in
+// canvas units; its world position is that point through the parent's transform. Screen points
+// (pixels) are turned into that space with the parent's screen rectangle and scale.
+#include <string>
+
+#include "controller/M_Input.h"
 #include "game/M_Level.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/TweenAnimation.h"
 
 namespace zel {
 
-void M_Level::MoneyFunc(int) {}
-void M_Level::MoneyShowEffect(int, Vec3, GameObject&, GameObject&, int) {}
+namespace {
+
+// The world position, in the coins' layer under parent, of the point that shows at a screen
+// point: the local position of a child anchored at the parent's centre, through the parent.
+Vec3 layerPointAt(const GameObject& parent, Vec2 screenPx) {
+    Vec2 centre(0.0f);
+    float scale = 1.0f;
+    if (const auto* rect = parent.getComponent<RectTransform>()) {
+        centre = screenRect(*rect).center();
+        scale = screenScale(*rect);
+    } else if (const auto* canvas = parent.getComponent<Canvas>()) {
+        centre = canvas->screenRect().center();
+        scale = canvas->scale();
+    }
+    if (scale <= 0.0f) scale = 1.0f;
+    Vec2 local = (screenPx - centre) / scale;
+    return parent.transform().transformPoint(Vec3(local, 0.0f));
+}
+
+void restartAnimationOn(Transform* object) {
+    if (!object) return;
+    if (auto* animation = object->gameObject().getComponent<TweenAnimation>()) animation->restart();
+}
+
+// The last step of a coin's flight: it lands, the counter bumps, its share is paid.
+void landCoin(M_Level::CoinEffect& effect, int index) {
+    M_Level::CoinFlight& flight = effect.coins[index];
+    flight.finished = true;
+    if (GameObject* coin = flight.coin.get()) coin->scene().destroy(*coin);
+    if (GameObject* end = effect.endPos.get()) restartAnimationOn(end->transform().parent());
+    effect.level->MoneyFunc(effect.divide);
+}
+
+// The coin jumps onto the landing object where it is now, in one arc of random height.
+void jumpCoin(M_Level::CoinEffect& effect, int index) {
+    GameObject* coin = effect.coins[index].coin.get();
+    if (!coin) return;
+    Random& random = effect.level->engine().random();
+    Vec3 end = coin->transform().position();
+    if (GameObject* target = effect.endPos.get())
+        if (Transform* layer = coin->transform().parent())
+            end = layerPointAt(layer->gameObject(), Vec2(M_Level::screenPositionOf(*target)));
+    float height = static_cast<float>(random.range(0, 100));
+    float duration = random.range(0.6f, 0.8f);
+    M_Level::CoinEffect* owner = &effect;
+    tween::jump(coin->transform(), end, height, 1, duration).onComplete([owner, index] {
+        landCoin(*owner, index);
+    });
+}
+
+// The flight of one coin: it scatters around the start, then jumps onto the landing object.
+void MoneyGoTask(M_Level::CoinEffect& effect, int index) {
+    M_Level::CoinFlight& flight = effect.coins[index];
+    flight.finished = false;
+    GameObject* coin = flight.coin.get();
+    if (!coin) return;
+    Random& random = effect.level->engine().random();
+    float x = random.range(-300.0f, 300.0f);
+    float y = random.range(-300.0f, 300.0f);
+    float duration = random.range(0.6f, 1.2f);
+    M_Level::CoinEffect* owner = &effect;
+    tween::move(coin->transform(), effect.startPos + Vec3(x, y, 0.0f), duration)
+        .onComplete([owner, index] { jumpCoin(*owner, index); });
+}
+
+bool landedOrGone(const M_Level::CoinFlight& flight) {
+    return flight.finished || !flight.coin.alive();
+}
+
+// Looks at the coins' finish flags once a frame; the effect is over when every coin has landed
+// (or was taken away with its layer).
+Routine watchLandings(M_Level& level, std::shared_ptr<M_Level::CoinEffect> effect) {
+    while (true) {
+        while (effect->landedUpTo < effect->coins.size() &&
+               landedOrGone(effect->coins[effect->landedUpTo]))
+            ++effect->landedUpTo;
+        if (effect->landedUpTo == effect->coins.size()) break;
+        co_await nextFrame();
+    }
+    std::erase(level.coinEffects, effect);
+}
+
+}  // namespace
+
+void M_Level::MoneyFunc(int unit) {
+    MoneyAmount += unit;
+    engine().prefs().setInt("MoneyAmount", MoneyAmount);
+    if (MoneyText) MoneyText->text = std::to_string(MoneyAmount);
+    if (M_Input::I) M_Input::I->SkillButtonControl();
+}
+
+void M_Level::MoneyShowEffect(int Amount, Vec3 startPos, GameObject& endPos,
+                              GameObject& parentObject, int divide) {
+    if (divide <= 0) {
+        engine().log().error("coin effect of " + std::to_string(Amount) +
+                             " coins asked with a share of " + std::to_string(divide));
+        return;
+    }
+    int count = Amount / divide;
+    if (count <= 0) return;
+    if (!CoinPrefab) {
+        engine().log().error("M_Level.CoinPrefab: no coin template; the coins are paid at once");
+        MoneyFunc(count * divide);
+        return;
+    }
+
+    auto effect = std::make_shared<CoinEffect>();
+    effect->level = this;
+    effect->startPos = layerPointAt(parentObject, Vec2(startPos));
+    effect->endPos = endPos;
+    effect->parentObject = parentObject;
+    effect->divide = divide;
+    // Reserved up front: the coins' flights refer to their entries while they fly.
+    effect->coins.reserve(count);
+
+    Vec3 here = transform().position();
+    for (int i = 0; i < count; ++i) {
+        GameObject& coin = scene().instantiate(CoinPrefab, here, kIdentityRotation);
+        coin.transform().setParent(&parentObject.transform(), true);
+        coin.transform().setPosition(effect->startPos);
+        coin.transform().setLocalScale(Vec3(0.8f));
+        effect->coins.push_back({coin, false});
+        MoneyGoTask(*effect, i);
+    }
+    coinEffects.push_back(effect);
+    startRoutine(watchLandings(*this, effect));
+}
+
+Vec3 M_Level::screenPositionOf(const GameObject& element) {
+    if (const auto* rect = element.getComponent<RectTransform>())
+        return Vec3(screenRect(*rect).center(), 0.0f);
+    if (const auto* canvas = element.getComponent<Canvas>())
+        return Vec3(canvas->screenRect().center(), 0.0f);
+    if (const Camera* camera = Camera::main()) {
+        Vec3 p = camera->worldToScreenPoint(element.transform().position());
+        return Vec3(p.x, p.y, 0.0f);
+    }
+    return element.transform().position();
+}
+
+GameObject* M_Level::coinCounterTarget() const {
+    if (!MoneyText) return nullptr;
+    Transform* counter = MoneyText->transform().parent();
+    if (!counter || counter->childCount() == 0) return nullptr;
+    return &counter->child(0)->gameObject();
+}
 
 }  // namespace zel

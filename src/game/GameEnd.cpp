@@ -1,17 +1,234 @@
+// While a game runs and when it ends: the per-frame check of failure, success and checkpoints,
+// the labels, the checkpoint and finish pop-ups, the end screens and their controls, the
+// game-finished events, the pause and the freeze bar.
+#include <string>
+
+#include "controller/M_Input.h"
+#include "game/LevelInfo.h"
 #include "game/M_Level.h"
+#include "platform/Engine.h"
+#include "platform/TweenAnimation.h"
 
 namespace zel {
 
-void M_Level::update() {}
-Routine M_Level::CheckPointShow(Handle<GameObject>) { co_return; }
-Routine M_Level::CheckPointShowLevelSystem() { co_return; }
-void M_Level::ShowFailScreen() {}
-void M_Level::ShowSuccessScreen() {}
-void M_Level::nextButton() {}
-void M_Level::restartButton() {}
-void M_Level::DeleteSave() {}
-void M_Level::SendFinishEvent() {}
-void M_Level::PauseButton(bool) {}
-void M_Level::FreezeFunc() {}
+namespace {
+
+void show(const Handle<GameObject>& object, bool visible) {
+    if (object) object->setActive(visible);
+}
+
+void write(const Handle<Text>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+void write(const Handle<Text>& label, int value) {
+    write(label, std::to_string(value));
+}
+
+std::string textOf(const Handle<Text>& label) {
+    return label ? label->text : std::string();
+}
+
+GameObject* parentOf(const Handle<GameObject>& object) {
+    if (!object) return nullptr;
+    Transform* parent = object->transform().parent();
+    return parent ? &parent->gameObject() : nullptr;
+}
+
+void restartAnimationOf(GameObject* object) {
+    if (!object) return;
+    if (auto* animation = object->getComponent<TweenAnimation>()) animation->restart();
+}
+
+// A reward that flies in coins when its landing object and layer exist, and is paid at once
+// otherwise, so that a missing element never loses coins.
+void payInCoins(M_Level& level, int amount, Vec3 startScreen, GameObject* landing,
+                GameObject* layer, int divide) {
+    if (landing && layer) {
+        level.MoneyShowEffect(amount, startScreen, *landing, *layer, divide);
+        return;
+    }
+    level.engine().log().warning("no coin counter or coin layer for a reward of " +
+                                 std::to_string(amount) + "; paid at once");
+    level.MoneyFunc(amount / divide * divide);
+}
+
+}  // namespace
+
+void M_Level::update() {
+    M_Input* input = M_Input::I;
+    if (IsFail) {
+        if (input) input->isGameEnded = true;
+        if (!IsScreen) {
+            IsScreen = true;
+            DeleteSave();
+            invoke("ShowFailScreen", 3.8f);
+        }
+    }
+    if (IsSuccess) {
+        if (input) input->isGameEnded = true;
+        if (!IsScreen) {
+            IsScreen = true;
+            DeleteSave();
+            invoke("ShowSuccessScreen", 2.0f);
+        }
+    }
+
+    if (MaksNumberInGame == 5 && !CheckPointBools[0]) {
+        startRoutine(CheckPointShow(CheckPointScreens[0]));
+        CheckPointBools[0] = true;
+        payCheckpointCoins(50);
+    }
+    if (MaksNumberInGame == 10 && !CheckPointBools[1]) {
+        startRoutine(CheckPointShow(CheckPointScreens[1]));
+        CheckPointBools[1] = true;
+        payCheckpointCoins(100);
+        if (SkillBar && !SkillBar->activeInHierarchy()) show(SkillBarFirst, true);
+    }
+    unlockStarts();
+    if (MaksNumberInGame == 15 && !CheckPointBools[2]) {
+        startRoutine(CheckPointShow(CheckPointScreens[2]));
+        CheckPointBools[2] = true;
+        payCheckpointCoins(250);
+    }
+
+    write(FinishBlockAmountText, "x" + std::to_string(FinishBlockAmount));
+    write(ScoreText, ScoreInt);
+    std::string coins = textOf(MoneyText);
+    write(FailMoneyText, coins);
+    write(StartMoneyText, coins);
+    write(SuccessMoneyText, coins);
+    if (ScoreInt >= HighScoreInt) {
+        HighScoreInt = ScoreInt;
+        write(HighScoreText, HighScoreInt);
+    }
+    if (FinishBlockAmount >= FinishBlockAmountBest) {
+        FinishBlockAmountBest = FinishBlockAmount;
+        write(FinishBlockAmountBestText, FinishBlockAmountBest);
+    }
+
+    if (LevelSystem) {
+        write(levelInfo.TargetAmountText,
+              "x" + std::to_string(levelInfo.TargetAmount - levelInfo.TargetCounter));
+        if (levelInfo.TargetCounter == levelInfo.TargetAmount) {
+            IsSuccess = true;
+            show(FreezeBar, false);
+            if (GameObject* bar = parentOf(FreezeBar))
+                if (bar->transform().childCount() > 1)
+                    bar->transform().child(1)->gameObject().setActive(false);
+        }
+    }
+}
+
+// Reaching 5 unlocks the start from 5; reaching 10 unlocks both paid starts.
+void M_Level::unlockStarts() {
+    Prefs& prefs = engine().prefs();
+    if (MaksNumberInGame == 5 && StartPointsCheck[0] == 0) {
+        prefs.setInt("StartPointsCheck5", 1);
+        StartPointsCheck[0] = 1;
+    }
+    if (MaksNumberInGame == 10 && StartPointsCheck[1] == 0) {
+        prefs.setInt("StartPointsCheck10", 1);
+        prefs.setInt("StartPointsCheck5", 1);
+        StartPointsCheck[0] = 1;
+        StartPointsCheck[1] = 1;
+    }
+}
+
+// Every checkpoint's coins start from the first checkpoint screen and fly in its layer.
+void M_Level::payCheckpointCoins(int amount) {
+    Vec3 start = CheckPointScreens[0] ? screenPositionOf(*CheckPointScreens[0]) : Vec3(0.0f);
+    payInCoins(*this, amount, start, coinCounterTarget(), parentOf(CheckPointScreens[0]), 5);
+}
+
+Routine M_Level::CheckPointShow(Handle<GameObject> object) {
+    // Level mode shows no checkpoint screens; their rewards are paid all the same.
+    if (LevelSystem) co_return;
+    show(object, true);
+    co_await waitSeconds(1.5f);
+    show(object, false);
+}
+
+Routine M_Level::CheckPointShowLevelSystem() {
+    Handle<GameObject> screen = CheckPointScreenLevelSystem;
+    int target = levelInfo.Target;
+    if (screen && screen->transform().childCount() > 2) {
+        Transform& t = screen->transform();
+        const LevelInfo* info = LevelInfo::I;
+        if (auto* picture = t.child(1)->gameObject().getComponent<Image>())
+            if (info && target >= 1 &&
+                target <= static_cast<int>(info->CheckPointBlockImages.size()))
+                picture->color = info->CheckPointBlockImages[target - 1];
+        if (auto* number = t.child(2)->gameObject().getComponent<Text>())
+            number->text = std::to_string(target);
+    }
+    Vec3 start = screen ? screenPositionOf(*screen) : Vec3(0.0f);
+    payInCoins(*this, 100, start, coinCounterTarget(), parentOf(screen), 5);
+    show(screen, true);
+    co_await waitSeconds(1.5f);
+    show(screen, false);
+}
+
+void M_Level::ShowFailScreen() {
+    write(FailScoreText, ScoreInt);
+    write(FailBestScoreText, HighScoreInt);
+    write(FailFinishBlockText, "x" + std::to_string(FinishBlockAmount));
+    show(FailScreen, true);
+    Vec3 start = FailScoreText ? screenPositionOf(FailScoreText->gameObject()) : Vec3(0.0f);
+    GameObject* landing = FailMoneyText ? &FailMoneyText->gameObject() : nullptr;
+    payInCoins(*this, ScoreInt / 10, start, landing, FailScreen.get(), 1);
+}
+
+void M_Level::ShowSuccessScreen() {
+    write(SuccessScoreText, ScoreInt);
+    write(SuccessBestScoreText, HighScoreInt);
+    write(SuccessFinishBlockText, "x" + std::to_string(FinishBlockAmount));
+    show(SuccessScreen, true);
+    show(InGameBar, false);
+    MoneyFunc(ScoreInt / 10);
+}
+
+void M_Level::nextButton() {
+    engine().prefs().setInt("LevelNumber", LevelNumber + 1);
+    engine().analytics().gameFinished(true, 1000, levelName());
+    DeleteSave();
+    engine().requestReload();
+}
+
+void M_Level::restartButton() {
+    engine().analytics().gameFinished(false, 1000, levelName());
+    engine().requestReload();
+}
+
+void M_Level::DeleteSave() {
+    std::string name = saveFileName();
+    if (!name.empty()) engine().files().remove(name);
+}
+
+void M_Level::SendFinishEvent() {
+    engine().analytics().gameFinished(true, ScoreInt, "Zelvora");
+}
+
+void M_Level::PauseButton(bool pauseBool) {
+    if (pauseBool) {
+        engine().time().setTimeScale(0.0f);
+        show(pauseButton, false);
+        show(playScreen, true);
+    } else {
+        engine().time().setTimeScale(1.0f);
+        show(playScreen, false);
+        show(pauseButton, true);
+    }
+}
+
+void M_Level::onFocusLost() {
+    const M_Input* input = M_Input::I;
+    bool running = input && input->isGameStarted && !input->isGameEnded;
+    if (running && engine().time().timeScale() != 0.0f) PauseButton(true);
+}
+
+void M_Level::FreezeFunc() {
+    restartAnimationOf(FreezeBar.get());
+}
 
 }  // namespace zel

@@ -1,19 +1,261 @@
+// Starting a game: the counters read at scene start, the level object, endless or level mode
+// from the level table, the start screen with its paid starts, and the start of a new board.
+#include <climits>
+#include <string>
+
+#include "board/LevelSettings.h"
+#include "controller/M_Input.h"
+#include "game/LevelInfo.h"
 #include "game/M_Level.h"
+#include "levels/LevelSaveSystem.h"
+#include "platform/Engine.h"
 
 namespace zel {
 
 M_Level* M_Level::I = nullptr;
 
-void M_Level::awake() { I = this; }
+namespace {
+
+void show(const Handle<GameObject>& object, bool visible) {
+    if (object) object->setActive(visible);
+}
+
+void write(const Handle<Text>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+void write(const Handle<Text>& label, int value) {
+    write(label, std::to_string(value));
+}
+
+// Authored lists the start relies on must hold their entries; a short one is reported and
+// padded so that the game runs on (a missing price is never affordable).
+template <class T>
+void requireEntries(M_Level& level, std::vector<T>& list, std::size_t count, const char* field,
+                    T padding) {
+    if (list.size() >= count) return;
+    level.engine().log().error("M_Level." + std::string(field) + " needs " + std::to_string(count) +
+                               " entries, has " + std::to_string(list.size()));
+    list.resize(count, padding);
+}
+
+void requireAuthoredLists(M_Level& level) {
+    requireEntries(level, level.StartPrices, 2, "StartPrices", INT_MAX);
+    requireEntries(level, level.StartPricesTexts, 2, "StartPricesTexts", Handle<Text>());
+    requireEntries(level, level.StartPointsCheck, 2, "StartPointsCheck", 0);
+    requireEntries(level, level.StartButtonsCloseObjects, 2, "StartButtonsCloseObjects",
+                   Handle<GameObject>());
+    requireEntries(level, level.CheckPointBools, 3, "CheckPointBools", false);
+    requireEntries(level, level.CheckPointScreens, 3, "CheckPointScreens", Handle<GameObject>());
+}
+
+LevelSettings* settingsOf(const Handle<GameObject>& levelObject) {
+    return levelObject ? levelObject->getComponent<LevelSettings>() : nullptr;
+}
+
+// Level mode: the entry of the table for the stored level number, repeating the table past its
+// end, with its difficulty's curves and multipliers handed to the controller.
+void setUpLevelMode(M_Level& level) {
+    const LevelInfo* info = LevelInfo::I;
+    if (!info || info->LevelInfoObjs.empty()) {
+        level.engine().log().error("LevelInfo.LevelInfoObjs: the level table is empty");
+        return;
+    }
+    int count = static_cast<int>(info->LevelInfoObjs.size());
+    int index = ((level.LevelNumber % count) + count) % count;
+    const LevelInfo::LevelParams& entry = info->LevelInfoObjs[index];
+    M_Level::LevelParams& params = level.levelInfo;
+    params.TowerAmount = entry.TowerAmount;
+    params.Target = entry.Target;
+    params.TargetAmount = entry.TargetAmount;
+    params.Wave = entry.Wave;
+    params.WaveTime = entry.WaveTime;
+    params.StartWith = entry.StartWith;
+    params.difficulty = entry.difficulty;
+
+    if (LevelSettings* settings = settingsOf(level.LevelObject))
+        settings->TowerNumber = params.TowerAmount;
+    if (M_Input* input = M_Input::I) {
+        input->SetTime = static_cast<float>(params.WaveTime);
+        input->LevelWaveCounter = params.Wave;
+        int d = params.difficulty - 1;
+        if (d < 0 || d >= static_cast<int>(info->DifficultyLevels.size())) {
+            level.engine().log().error("LevelInfo.LevelInfoObjs[" + std::to_string(index) +
+                                       "].difficulty: no difficulty level " +
+                                       std::to_string(params.difficulty));
+        } else {
+            const LevelInfo::DifficultyParams& difficulty = info->DifficultyLevels[d];
+            for (std::size_t k = 0; k < 3; ++k) {
+                if (k < input->RandomCurves.size() && k < difficulty.RandomCurves.size())
+                    input->RandomCurves[k] = difficulty.RandomCurves[k];
+                if (k < input->RandomMultiplyFloats.size() &&
+                    k < difficulty.RandomMultiplyFloat.size())
+                    input->RandomMultiplyFloats[k] = difficulty.RandomMultiplyFloat[k];
+            }
+        }
+    }
+    write(params.TargetIntText, params.Target);
+    write(params.TargetAmountText, "x" + std::to_string(params.TargetAmount));
+    int picture = params.Target - 1;
+    if (params.BlockImage && picture >= 0 &&
+        picture < static_cast<int>(info->CheckPointBlockImages.size()))
+        params.BlockImage->color = info->CheckPointBlockImages[picture];
+}
+
+// Endless mode: target 15 on three towers, or the authored manual board.
+void setUpEndlessMode(M_Level& level) {
+    level.levelInfo.Target = 15;
+    LevelSettings* settings = settingsOf(level.LevelObject);
+    if (!settings) return;
+    settings->TowerNumber = 3;
+    if (level.Manuel) {
+        settings->TowerNumber = level.ManuelTowerNumber;
+        settings->ManuelTowerHeight = level.ManuelTowerHeight;
+        settings->ManuelGapPerTower = level.ManuelGapPerTower;
+    }
+}
+
+void setStartRange(M_Level& level, int minNumber, int maxNumber) {
+    if (LevelSettings* settings = settingsOf(level.LevelObject)) {
+        settings->StartMinNumber = minNumber;
+        settings->StartMaxNumber = maxNumber;
+    }
+}
+
+}  // namespace
+
+void M_Level::awake() {
+    I = this;
+    engine().time().setTargetFrameRate(120);
+    defineMethod("ShowFailScreen", [this] { ShowFailScreen(); });
+    defineMethod("ShowSuccessScreen", [this] { ShowSuccessScreen(); });
+}
+
 void M_Level::onDestroy() {
+    // Coins still in flight must not land on a game manager that is gone.
+    for (const auto& effect : coinEffects)
+        for (const CoinFlight& flight : effect->coins)
+            if (GameObject* coin = flight.coin.get()) engine().tweens().kill(*coin);
+    coinEffects.clear();
     if (I == this) I = nullptr;
 }
-void M_Level::start() {}
-void M_Level::PlayButton(int) {}
-void M_Level::PlayButtonForLevel() {}
-void M_Level::PlayButtonForLevelFake() {}
-void M_Level::StartGame() {}
-std::string M_Level::levelName() const { return "Level 001"; }
-std::string M_Level::saveFileName() const { return "LevelObject.json"; }
+
+void M_Level::start() {
+    Prefs& prefs = engine().prefs();
+    requireAuthoredLists(*this);
+
+    LevelNumber = prefs.getInt("LevelNumber");
+    if (LevelSystem) write(LevelText, "LEVEL " + std::to_string(LevelNumber + 1));
+    MoneyAmount = prefs.getInt("MoneyAmount");
+    write(MoneyText, MoneyAmount);
+    HighScoreInt = prefs.getInt("HighScore");
+    write(HighScoreText, HighScoreInt);
+    FinishBlockAmountBest = prefs.getInt("BestFinishScore");
+    write(FinishBlockAmountBestText, FinishBlockAmountBest);
+    write(StartPricesTexts[0], StartPrices[0]);
+    write(StartPricesTexts[1], StartPrices[1]);
+    StartPointsCheck[0] = prefs.getInt("StartPointsCheck5");
+    StartPointsCheck[1] = prefs.getInt("StartPointsCheck10");
+    // The covers are decided here once; coins earned later do not lift them.
+    for (int i = 0; i < 2; ++i)
+        if (MoneyAmount < StartPrices[i] || StartPointsCheck[i] == 0)
+            show(StartButtonsCloseObjects[i], true);
+    if (StartPointsCheck[1] == 1) show(SkillBar, true);
+
+    if (LevelBase) {
+        LevelObject = scene().instantiate(LevelBase);
+    } else {
+        engine().log().error("M_Level.LevelBase: no level template, so no board can be built");
+    }
+
+    if (LevelSystem) {
+        setUpLevelMode(*this);
+    } else {
+        setUpEndlessMode(*this);
+    }
+
+    std::string saveName = saveFileName();
+    if (!saveName.empty() && engine().files().exists(saveName)) {
+        if (auto* save = LevelObject->getComponent<LevelSaveSystem>()) {
+            save->LevelObject = LevelObject;
+            save->Json_Load(LevelObject->name());
+        }
+        if (M_Input::I) M_Input::I->Starter();
+    } else {
+        if (LevelSystem) {
+            PlayButtonForLevel();
+            engine().time().setTimeScale(0.0f);
+        }
+        show(InGameBar, false);
+        show(StartScene, true);
+    }
+
+    engine().analytics().gameStarted(levelName());
+}
+
+void M_Level::PlayButton(int StartInt) {
+    if (StartInt == 1) {
+        setStartRange(*this, 1, 2);
+        levelInfo.StartWith = 0;
+    } else if (StartInt == 5) {
+        if (MoneyAmount < StartPrices[0] || StartPointsCheck[0] != 1) return;
+        CheckPointBools[0] = true;
+        MoneyFunc(-StartPrices[0]);
+        setStartRange(*this, 2, 5);
+        levelInfo.StartWith = 5;
+    } else if (StartInt == 10) {
+        if (MoneyAmount < StartPrices[1] || StartPointsCheck[1] != 1) return;
+        CheckPointBools[1] = true;
+        MoneyFunc(-StartPrices[1]);
+        setStartRange(*this, 5, 10);
+        levelInfo.StartWith = 10;
+    } else {
+        return;
+    }
+    StartGame();
+}
+
+void M_Level::PlayButtonForLevel() {
+    if (levelInfo.StartWith == 1) {
+        setStartRange(*this, 1, 2);
+        levelInfo.StartWith = 0;
+    } else {
+        CheckPointBools[0] = true;
+        if (levelInfo.StartWith >= 10) CheckPointBools[1] = true;
+        setStartRange(*this, 2, levelInfo.StartWith);
+    }
+    StartGame();
+}
+
+void M_Level::PlayButtonForLevelFake() {
+    engine().time().setTimeScale(1.0f);
+    show(InGameBar, true);
+    show(StartScene, false);
+}
+
+void M_Level::StartGame() {
+    show(InGameBar, true);
+    show(StartScene, false);
+    if (!LevelObject) return;
+    if (auto* save = LevelObject->getComponent<LevelSaveSystem>()) {
+        save->LevelObject = LevelObject;
+        save->Json_Load(LevelObject->name());
+    }
+    if (M_Input::I) {
+        M_Input::I->Starter();
+        M_Input::I->isGameStarted = true;
+    }
+    if (LevelSaveSystem::I) LevelSaveSystem::I->timeCounter = 999.0f;
+}
+
+std::string M_Level::levelName() const {
+    std::string digits = std::to_string(LevelNumber + 1);
+    if (LevelNumber + 1 >= 0 && digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return "Level " + digits;
+}
+
+std::string M_Level::saveFileName() const {
+    return LevelObject ? LevelSaveSystem::fileNameFor(LevelObject->name()) : std::string();
+}
 
 }  // namespace zel

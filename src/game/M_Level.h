@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@
 namespace zel {
 
 class M_Level : public Component {
-public:
+  public:
     // The level in play.
     struct LevelParams {
         int TowerAmount = 0;
@@ -105,8 +106,31 @@ public:
 
     // --- Coins (game/Coins.cpp) ---
     void MoneyFunc(int unit);
+    // startPos is a screen point in pixels (origin bottom left; z unused): the coins appear there
+    // in parentObject's user-interface layer and jump onto endPos, a user-interface element.
     void MoneyShowEffect(int Amount, Vec3 startPos, GameObject& endPos, GameObject& parentObject,
                          int divide);
+    // The screen point (pixels, z 0) where an element shows: a user-interface element's centre,
+    // or where the main camera shows a scene object.
+    static Vec3 screenPositionOf(const GameObject& element);
+    // Where flying coins land: the first child of the coin counter (MoneyText's parent).
+    GameObject* coinCounterTarget() const;
+
+    // One flying coin and one running coin-flight effect (run-time state).
+    struct CoinFlight {
+        Handle<GameObject> coin;
+        bool finished = false;
+    };
+    struct CoinEffect {
+        M_Level* level = nullptr;
+        Vec3 startPos{0.0f};  // world position in the coins' layer
+        Handle<GameObject> endPos;
+        Handle<GameObject> parentObject;
+        int divide = 1;
+        std::vector<CoinFlight> coins;
+        std::size_t landedUpTo = 0;  // every coin before this one has landed or is gone
+    };
+    std::vector<std::shared_ptr<CoinEffect>> coinEffects;
 
     // --- Goals, checkpoints and end of game (game/GameEnd.cpp) ---
     Routine CheckPointShow(Handle<GameObject> object);
@@ -119,8 +143,14 @@ public:
     void SendFinishEvent();
     void PauseButton(bool pauseBool);
     void FreezeFunc();
+    // The app was put aside: a running game pauses as with PauseButton(true).
+    void onFocusLost();
 
     std::string saveFileName() const;
+
+  private:
+    void payCheckpointCoins(int amount);
+    void unlockStarts();
 };
 
 }  // namespace zel

@@ -13,7 +13,7 @@
 namespace zel {
 
 class LevelSaveSystem : public Component {
-public:
+  public:
     static LevelSaveSystem* I;
 
     ObjectTemplate BlockPrefab;
@@ -40,8 +40,10 @@ public:
 
     static std::string fileNameFor(const std::string& levelName) { return levelName + ".json"; }
 
-private:
+  private:
     void buildNewBoard();
+    // Builds the towers and fills them until the board passes the test of the start number.
+    void buildBoard(int startNumber);
 };
 
 }  // namespace zel
