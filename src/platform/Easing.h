@@ -2,12 +2,13 @@
 // 0 at the start and 1 at the end (Back and Elastic overshoot on the way).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace zel {
 
-enum class Ease {
+enum class Ease : std::uint8_t {
     Unset,  // no easing named: the tween manager's default easing applies
     Linear,
     InSine,

@@ -37,6 +37,13 @@ Vec3 shakeOffset(const std::vector<Vec3>& points, float e) {
     return a + (points[segment] - a) * fraction;
 }
 
+// Linear and the default OutQuad are most tweens' easings: computed here without a call.
+inline float easeQuick(Ease e, float u) {
+    if (e == Ease::Linear) return u;
+    if (e == Ease::OutQuad) return 1.0f - (1.0f - u) * (1.0f - u);
+    return ease(e, u);
+}
+
 Quat rotationTimes(Quat delta, int times) {
     float angle = glm::angle(delta);
     if (angle == 0.0f) return kIdentityRotation;
@@ -153,8 +160,33 @@ void TweenManager::update(float scaledDelta, float unscaledDelta) {
         }
         if (s.paused) continue;
         float delta = s.unscaled ? unscaledDelta : scaledDelta;
-        advance(i, static_cast<double>(delta * s.timeScale));
+        double dt = static_cast<double>(delta * s.timeScale);
+        if (!stepVectorWithinLoop(s, dt)) advance(i, dt);
     }
+}
+
+// Most tweens in a frame are a position or scale in the middle of a loop with no callback:
+// that case is handled here, inline. Anything else (a delay, a start, a loop end, a curve, a
+// callback, another kind) is left to advance().
+inline bool TweenManager::stepVectorWithinLoop(Slot& s, double dt) {
+    bool vectorKind =
+        s.kind == TweenKind::LocalMove || s.kind == TweenKind::Move || s.kind == TweenKind::Scale;
+    if (!vectorKind || !s.captured || s.hasCurve || s.hasOnUpdate || s.delayElapsed < s.delay)
+        return false;
+    double elapsed = s.elapsed + dt;
+    if (elapsed >= s.duration - kTimeEpsilon) return false;
+    s.elapsed = elapsed;
+    float u = static_cast<float>(elapsed / s.duration);
+    if (s.loopType == LoopType::Yoyo && s.loopsDone % 2 == 1) u = 1.0f - u;
+    float e = easeQuick(s.ease == Ease::Unset ? defaultEase_ : s.ease, u);
+    Vec3 v = lerp3(s.from, s.to, loopOffset(s) + e);
+    if (s.kind == TweenKind::LocalMove)
+        s.transform->setLocalPosition(v);
+    else if (s.kind == TweenKind::Scale)
+        s.transform->setLocalScale(v);
+    else
+        s.transform->setPosition(v);
+    return true;
 }
 
 void TweenManager::advance(std::uint32_t index, double dt) {
@@ -247,7 +279,11 @@ void TweenManager::makeShakePoints(Slot& s) {
 
 float TweenManager::easedProgress(const Slot& s, float u) const {
     if (s.hasCurve) return s.extras->curve.evaluate(u);
-    return ease(s.ease == Ease::Unset ? defaultEase_ : s.ease, u);
+    return easeQuick(s.ease == Ease::Unset ? defaultEase_ : s.ease, u);
+}
+
+float TweenManager::loopOffset(const Slot& s) {
+    return s.loopType == LoopType::Incremental ? static_cast<float>(s.loopsDone) : 0.0f;
 }
 
 bool TweenManager::apply(std::uint32_t index, float u, bool callOnUpdate) {
@@ -255,7 +291,7 @@ bool TweenManager::apply(std::uint32_t index, float u, bool callOnUpdate) {
     const std::uint32_t generation = s.generation;
     if (s.loopType == LoopType::Yoyo && s.loopsDone % 2 == 1) u = 1.0f - u;
     const float e = easedProgress(s, u);
-    const float k = s.loopType == LoopType::Incremental ? static_cast<float>(s.loopsDone) : 0.0f;
+    const float k = loopOffset(s);
     const float progress = k + e;
     Transform* t = s.transform;
     Extras* x = s.extras.get();  // heap-held: stays put while callbacks change the slots

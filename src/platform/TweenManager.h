@@ -93,9 +93,25 @@ class TweenManager {
         float randomness = 90.0f;
     };
 
+    // Ordered so that what the update loop reads comes first, in as few cache lines as can be.
     struct Slot {
+        Transform* transform = nullptr;
+        const Object* ownerRaw = nullptr;
+        std::weak_ptr<const Object> owner;
+        double duration = 0.0;
+        double delay = 0.0;
+        double delayElapsed = 0.0;
+        double elapsed = 0.0;  // seconds into the current loop
+        Vec4 from{0.0f};
+        Vec4 to{0.0f};  // quaternions are stored as (x, y, z, w)
         std::uint32_t generation = 0;
         std::uint32_t bornAt = 0;  // the update count when it was created
+        int loops = 1;             // -1: endless
+        int loopsDone = 0;
+        float timeScale = 1.0f;
+        TweenKind kind = TweenKind::Timer;
+        Ease ease = Ease::Unset;
+        LoopType loopType = LoopType::Restart;
         bool live = false;
         bool captured = false;  // the start value has been read
         bool paused = false;
@@ -103,23 +119,8 @@ class TweenManager {
         bool hasOwner = false;
         bool hasCurve = false;
         bool hasOnUpdate = false;
-        TweenKind kind = TweenKind::Timer;
-        Ease ease = Ease::Unset;
-        LoopType loopType = LoopType::Restart;
-        int loops = 1;  // -1: endless
-        int loopsDone = 0;
-        float timeScale = 1.0f;
         float jumpPower = 0.0f;
         int numJumps = 1;
-        double duration = 0.0;
-        double delay = 0.0;
-        double delayElapsed = 0.0;
-        double elapsed = 0.0;  // seconds into the current loop
-        Vec4 from{0.0f};
-        Vec4 to{0.0f};
-        Transform* transform = nullptr;
-        const Object* ownerRaw = nullptr;
-        std::weak_ptr<const Object> owner;
         std::unique_ptr<Extras> extras;
     };
 
@@ -139,6 +140,7 @@ class TweenManager {
     bool stillLive(std::uint32_t index, std::uint32_t generation) const;
     void release(std::uint32_t index);
 
+    bool stepVectorWithinLoop(Slot& s, double dt);
     void advance(std::uint32_t index, double dt);
     void capture(std::uint32_t index);
     void finish(std::uint32_t index);
@@ -149,6 +151,8 @@ class TweenManager {
     // onUpdate when asked; returns false if a callback ended the tween.
     bool apply(std::uint32_t index, float u, bool callOnUpdate);
     float easedProgress(const Slot& s, float u) const;
+    // Loops already played, for Incremental loops that build on each other; otherwise 0.
+    static float loopOffset(const Slot& s);
     void makeShakePoints(Slot& s);
 
     std::vector<Slot> slots_;

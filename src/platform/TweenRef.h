@@ -14,7 +14,7 @@ class Curve;
 class TweenManager;
 
 // How a tween with several loops plays each loop after the first.
-enum class LoopType {
+enum class LoopType : std::uint8_t {
     Restart,      // from the start value to the end value again
     Yoyo,         // back and forth: every second loop plays backwards in time
     Incremental,  // each loop carries on from where the last ended, by the same change
