@@ -41,6 +41,15 @@ ObjectTemplate blockTemplate() {
             }};
 }
 
+TweenAnimation::Step popStep() {
+    TweenAnimation::Step pop;
+    pop.kind = TweenAnimation::StepKind::Scale;
+    pop.from = Vec3(0.5f);
+    pop.to = Vec3(1.0f);
+    pop.duration = 0.3f;
+    return pop;
+}
+
 ObjectTemplate comboTemplate() {
     return {"ComboEffect", [](Scene& scene) -> GameObject& {
                 GameObject& o = scene.createObject("ComboEffect");
@@ -49,13 +58,7 @@ ObjectTemplate comboTemplate() {
                 GameObject& text = scene.createObject("ComboText", &o.transform());
                 text.addComponent<RectTransform>();
                 text.addComponent<Text>().text = "COMBO X";
-                auto& anim = o.addComponent<TweenAnimation>();
-                TweenAnimation::Step pop;
-                pop.kind = TweenAnimation::StepKind::Scale;
-                pop.from = Vec3(0.5f);
-                pop.to = Vec3(1.0f);
-                pop.duration = 0.3f;
-                anim.steps = {pop};
+                o.addComponent<TweenAnimation>().steps = {popStep()};
                 return o;
             }};
 }
@@ -170,7 +173,7 @@ void ControllerBoard::buildHud() {
     in.LevelWaveCounterText = text(scene(), *canvas_, "LevelWaveCounterText");
 
     GameObject& button = image(scene(), *canvas_, "NewSetButton").gameObject();
-    button.addComponent<TweenAnimation>();
+    button.addComponent<TweenAnimation>().steps = {popStep()};
     in.NewSetButtonObject = button;
 
     in.BombPriceText = text(scene(), *canvas_, "BombPriceText");
