@@ -1,12 +1,90 @@
+// A block's number shown on its label, its colour from the shared colour table, the merge pulse,
+// the merge particles and the grey fade of a lost game.
 #include "board/Block.h"
+
+#include "controller/M_Input.h"
+#include "game/M_Level.h"
+#include "platform/Scene.h"
+#include "platform/Tween.h"
 
 namespace zel {
 
-void Block::start() {}
-void Block::update() {}
-void Block::TextUpdate() {}
-void Block::MergeAnim() {}
-void Block::MergeEffect() {}
-std::string Block::labelFor(int number, bool) { return std::to_string(number); }
+namespace {
+
+const Vec3 kBigNumberSize(0.1016476f, 0.1251048f, 0.1016476f);
+const Vec3 kMergePulseScale(1.2f, 0.75f, 1.3f);
+const Vec3 kRestScale(0.8f, 0.65f, 0.8f);
+constexpr float kMergePulseSeconds = 0.1f;
+constexpr float kMergeReturnSeconds = 0.06f;
+const Color kLostGrey(0.5f, 0.5f, 0.5f, 1.0f);
+constexpr float kLostGreySeconds = 1.0f;
+// Shown values from this one up get the big label size.
+constexpr long long kBigLabelValue = 1024;
+// Two to the power of a number still fits a long long up to here.
+constexpr int kLargestPowerShown = 62;
+
+bool powerOfTwoMode() {
+    return M_Level::I && M_Level::I->version_2048;
+}
+
+long long twoToThe(int number) {
+    return 1LL << number;
+}
+
+}  // namespace
+
+void Block::start() {
+    if (MeshObject)
+        if (auto* renderer = MeshObject->getComponent<MeshRenderer>()) {
+            objectMat = renderer->sharedMaterial ? renderer->sharedMaterial->copy()
+                                                 : std::make_shared<Material>();
+            renderer->sharedMaterial = objectMat;
+        }
+    if (M_Level::I) TargetInt = M_Level::I->levelInfo.Target;
+    bigNumberSize = kBigNumberSize;
+    TextUpdate();
+}
+
+void Block::update() {
+    if (!FailColor || !objectMat) return;
+    // A fresh fade each frame from the colour reached so far: the block settles on grey.
+    greyTween_.kill();
+    greyTween_ = tween::materialColor(Handle<Object>(this), objectMat, kLostGrey, kLostGreySeconds);
+}
+
+void Block::TextUpdate() {
+    bool powerOfTwo = powerOfTwoMode();
+    if (NumberText) {
+        NumberText->text = labelFor(BlockNumber, powerOfTwo);
+        bool big = powerOfTwo && BlockNumber >= 0 &&
+                   (BlockNumber > kLargestPowerShown || twoToThe(BlockNumber) >= kBigLabelValue);
+        if (big) NumberText->transform().setLocalScale(bigNumberSize);
+    }
+    if (!objectMat || !M_Input::I || !M_Input::I->colorPack) return;
+    const ColorScriptable& colors = *M_Input::I->colorPack;
+    // A number outside the table keeps the colour it has.
+    if (colors.has(BlockNumber)) objectMat->color = colors.NumbersColor[BlockNumber];
+}
+
+void Block::MergeAnim() {
+    if (!MeshObject) return;
+    Handle<GameObject> mesh = MeshObject;
+    tween::scale(mesh->transform(), kMergePulseScale, kMergePulseSeconds).onComplete([mesh] {
+        if (mesh) tween::scale(mesh->transform(), kRestScale, kMergeReturnSeconds);
+    });
+}
+
+void Block::MergeEffect() {
+    if (!M_Input::I || !M_Input::I->mergeParticle) return;
+    GameObject& burst =
+        scene().instantiate(M_Input::I->mergeParticle, transform().position(), kIdentityRotation);
+    if (auto* particles = burst.getComponent<ParticleBurst>()) particles->material = objectMat;
+}
+
+std::string Block::labelFor(int number, bool powerOfTwo) {
+    if (!powerOfTwo) return std::to_string(number);
+    if (number < 0 || number > kLargestPowerShown) return "2^" + std::to_string(number);
+    return std::to_string(twoToThe(number));
+}
 
 }  // namespace zel

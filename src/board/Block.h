@@ -11,7 +11,7 @@
 namespace zel {
 
 class Block : public Component {
-public:
+  public:
     // Authored and set by the creator.
     int BlockNumber = 0;
     Handle<TextLabel3D> NumberText;
@@ -42,6 +42,10 @@ public:
 
     // The text the label shows for a number (plain or power-of-two mode).
     static std::string labelFor(int number, bool powerOfTwo);
+
+  private:
+    // The grey fade of a lost game, replaced by a fresh one each frame.
+    TweenRef greyTween_;
 };
 
 }  // namespace zel

@@ -8,7 +8,7 @@
 namespace zel {
 
 class LevelSettings : public Component {
-public:
+  public:
     static LevelSettings* I;
 
     int StartMinNumber = 1;
@@ -18,6 +18,8 @@ public:
     int ManuelTowerHeight = 0;
     float ManuelGapPerTower = 0.0f;
 
+    // Clears I also when the scene goes without telling its components (engine shutdown).
+    ~LevelSettings() override;
     void awake() override { I = this; }
     void onDestroy() override {
         if (I == this) I = nullptr;

@@ -14,7 +14,7 @@ namespace zel {
 class Block;
 
 class Tower : public Component {
-public:
+  public:
     // Authored.
     int TowerHeight = 1;
     int StartBlockAmount = 0;
@@ -55,7 +55,16 @@ public:
     // Local position of slot i under the block parent, from the controller's geometry.
     static Vec3 slotPosition(int index);
 
-private:
+  private:
+    // Slot i from this tower's own copy of the slot geometry.
+    Vec3 localSlot(int index) const;
+    // A new block object from BlockPrefab under BlockParent at a local position, or nullptr
+    // (logged) when the tower has no template or block parent.
+    GameObject* createBlockObject(Vec3 localPosition);
+    // A start block in slot i, appended to Blocks.
+    Block* addStartBlock(int slot);
+    // After a restore: the blocks placed under BlockParent, ordered by height.
+    void collectPlacedBlocks();
     int drawStartNumber();
     int drawWaveNumber(float average);
     int chooseWaveNumber(float average, bool helpSet, bool hadBlocks, int above);
