@@ -552,6 +552,37 @@ TEST_F(TweenTest, KillingATargetsTweensLeavesOtherTargetsAlone) {
     EXPECT_GT(other.transform().localPosition().x, 0.0f);
 }
 
+TEST_F(TweenTest, CompletingATargetsTweensKeepsTheTweensTheirCompletionsStart) {
+    // A pulse completed early: its second stage (a scale and a move) starts and is left to run.
+    target.setLocalScale({1, 1, 1});
+    tween::scale(target, {1.2f, 0.75f, 1.3f}, 0.1f).onComplete([this] {
+        tween::scale(target, {0.8f, 0.65f, 0.8f}, 0.06f);
+        tween::localMove(target, {0, 2, 0}, 0.06f);
+    });
+    EXPECT_EQ(tweens().kill(object, true), 1);
+    expectVec3Near(target.localScale(), {1.2f, 0.75f, 1.3f}, 1e-6f);
+    EXPECT_EQ(tweens().activeCount(), 2u);
+    h.seconds(0.1);
+    expectVec3Near(target.localScale(), {0.8f, 0.65f, 0.8f}, 1e-6f);
+    expectVec3Near(target.localPosition(), {0, 2, 0}, 1e-6f);
+}
+
+TEST_F(TweenTest, ZeroLengthTweensEndOnTheirFirstUpdate) {
+    // A fall of no length after a hop: put straight at its end.
+    target.setLocalPosition({0, 1.3f, 0});
+    int done = 0;
+    tween::localMove(target, {0, 1, 0}, 0.0f).onComplete([&] { ++done; });
+    // An endless loop of no length plays one loop each update and stays a number.
+    float endless = -1.0f;
+    TweenRef spinner = floatTween(endless, 0.0f).setLoops(-1, LoopType::Yoyo);
+    h.frames(1);
+    EXPECT_EQ(target.localPosition(), Vec3(0, 1, 0));
+    EXPECT_EQ(done, 1);
+    h.frames(3);
+    EXPECT_EQ(spinner.completedLoops(), 4);
+    EXPECT_TRUE(endless == 0.0f || endless == 1.0f) << endless;
+}
+
 TEST_F(TweenTest, AGoneTweenAnswersFalseAndIgnoresItsSetters) {
     float value = 0.0f;
     TweenRef t = floatTween(value, 0.1f);

@@ -139,10 +139,15 @@ void TweenManager::killAll() {
 
 int TweenManager::kill(const Object& target, bool complete) {
     BusyScope busy(*this);
+    // Only the tweens there are now: completions may start new tweens on the same target.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> doomed;
+    for (std::uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].live && slots_[i].ownerRaw == &target)
+            doomed.emplace_back(i, slots_[i].generation);
     int killed = 0;
-    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
-        if (!slots_[i].live || slots_[i].ownerRaw != &target) continue;
-        killOne(i, complete);
+    for (auto [index, generation] : doomed) {
+        if (!stillLive(index, generation)) continue;
+        killOne(index, complete);
         ++killed;
     }
     return killed;
@@ -216,7 +221,8 @@ void TweenManager::advance(std::uint32_t index, double dt) {
         }
         s->elapsed = std::max(0.0, s->elapsed - s->duration);
     }
-    apply(index, static_cast<float>(s->elapsed / s->duration), s->hasOnUpdate);
+    float u = s->duration > 0.0 ? static_cast<float>(s->elapsed / s->duration) : 1.0f;
+    apply(index, u, s->hasOnUpdate);
 }
 
 void TweenManager::capture(std::uint32_t index) {
