@@ -1,0 +1,167 @@
+// Blocks: the label in plain and power-of-two mode, the colour from the table, the merge pulse
+// and particles, and the grey of a lost game.
+#include <gtest/gtest.h>
+
+#include "support/BoardFixture.h"
+
+namespace zel {
+namespace {
+
+using test::BoardFixture;
+
+const Vec3 kBigLabel(0.1016476f, 0.1251048f, 0.1016476f);
+
+void expectColor(Color actual, Color expected, float tolerance, const std::string& what) {
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(actual[c], expected[c], tolerance) << what;
+}
+
+Vec3 labelScale(const Block& block) {
+    return block.NumberText->transform().localScale();
+}
+
+TEST(BlockLabel, ShowsTheNumberOrTwoToItsPowerAndGrowsFrom1024) {
+    struct Case {
+        bool powerOfTwo;
+        int before, after;
+        const char* labelBefore;
+        const char* labelAfter;
+        bool bigBefore, bigAfter;
+    };
+    const Case cases[] = {
+        {true, 9, 10, "512", "1024", false, true},
+        {false, 9, 10, "9", "10", false, false},
+        {true, 1, 2, "2", "4", false, false},
+        {true, 13, 14, "8192", "16384", true, true},
+    };
+    for (const Case& c : cases) {
+        BoardFixture f;
+        f.level->version_2048 = c.powerOfTwo;
+        Tower& tower = *f.emptyRow(3)[0];
+        Block& block = f.pushBlock(tower, c.before);
+        f.frames(1);
+        EXPECT_EQ(block.NumberText->text, c.labelBefore);
+        EXPECT_EQ(labelScale(block), c.bigBefore ? kBigLabel : Vec3(1.0f)) << c.labelBefore;
+
+        block.BlockNumber = c.after;  // a merge
+        block.TextUpdate();
+        EXPECT_EQ(block.NumberText->text, c.labelAfter);
+        EXPECT_EQ(labelScale(block), c.bigAfter ? kBigLabel : Vec3(1.0f)) << c.labelAfter;
+    }
+}
+
+TEST(BlockLabel, BigLabelSizeIsNeverSetBack) {
+    BoardFixture f;
+    f.level->version_2048 = true;
+    Block& block = f.pushBlock(*f.emptyRow(3)[0], 10);
+    f.frames(1);
+    block.BlockNumber = 3;  // the change skill may lower a number
+    block.TextUpdate();
+    EXPECT_EQ(block.NumberText->text, "8");
+    EXPECT_EQ(labelScale(block), kBigLabel);
+}
+
+TEST(BlockLabel, LabelTextForNumbers) {
+    struct Case {
+        int number;
+        bool powerOfTwo;
+        const char* text;
+    };
+    const Case cases[] = {{1, false, "1"},    {15, false, "15"},   {1, true, "2"},
+                          {10, true, "1024"}, {15, true, "32768"}, {20, true, "1048576"}};
+    for (const Case& c : cases) EXPECT_EQ(Block::labelFor(c.number, c.powerOfTwo), c.text);
+}
+
+TEST(BlockColor, ANumberSetBeforeTheFirstFrameIsColouredOnIt) {
+    BoardFixture f;
+    Block& block = f.pushBlock(*f.emptyRow(3)[0], 3);
+    block.TextUpdate();
+    EXPECT_EQ(block.NumberText->text, "3");
+    EXPECT_EQ(block.objectMat, nullptr);
+    expectColor(f.blockMaterial->color, Color(1.0f), 0.0f, "template material untouched");
+
+    f.frames(1);
+    ASSERT_NE(block.objectMat, nullptr);
+    auto* renderer = block.MeshObject->getComponent<MeshRenderer>();
+    EXPECT_EQ(renderer->sharedMaterial, block.objectMat);
+    EXPECT_NE(block.objectMat, f.blockMaterial);
+    expectColor(block.objectMat->color, BoardFixture::tableColor(3), 0.0f, "own colour");
+    expectColor(f.blockMaterial->color, Color(1.0f), 0.0f, "the shared one stays white");
+    EXPECT_EQ(block.TargetInt, 15);
+    EXPECT_EQ(block.bigNumberSize, kBigLabel);
+}
+
+TEST(BlockColor, EachBlockFollowsItsOwnNumberAndOneOutsideTheTableKeepsItsColour) {
+    BoardFixture f;
+    Tower& tower = *f.emptyRow(3)[0];
+    Block& a = f.pushBlock(tower, 2);
+    Block& b = f.pushBlock(tower, 5);
+    f.frames(1);
+    a.BlockNumber = 4;
+    a.TextUpdate();
+    expectColor(a.objectMat->color, BoardFixture::tableColor(4), 0.0f, "raised");
+    expectColor(b.objectMat->color, BoardFixture::tableColor(5), 0.0f, "neighbour");
+
+    b.BlockNumber = BoardFixture::kTableSize;  // one past the table
+    b.TextUpdate();
+    EXPECT_EQ(b.NumberText->text, std::to_string(BoardFixture::kTableSize));
+    expectColor(b.objectMat->color, BoardFixture::tableColor(5), 0.0f, "outside the table");
+}
+
+TEST(BlockFail, EveryBlockOfEveryTowerSettlesOnMidGrey) {
+    BoardFixture f;
+    f.startBlockAmount = 3;
+    std::vector<Tower*> towers = f.buildRow(3);
+    for (Tower* tower : towers) tower->TowerStarter(false, 1);
+    f.frames(1);
+    for (Tower* tower : towers) tower->FailColor = true;
+    f.frames(120 * 5);
+    for (Tower* tower : towers)
+        for (int i = 0; i < tower->blockCount(); ++i)
+            expectColor(tower->blockAt(i)->objectMat->color, Color(0.5f, 0.5f, 0.5f, 1.0f), 1e-3f,
+                        "grey");
+    // One fade at a time per block, not one more for every frame of the game.
+    EXPECT_LE(f.engine().tweens().activeCount(), 9u);
+}
+
+TEST(BlockFail, TheGreyComesGraduallyFromTheBlocksColour) {
+    BoardFixture f;
+    Block& block = f.pushBlock(*f.emptyRow(3)[0], 1);
+    f.frames(1);
+    block.FailColorAnim();
+    f.frames(6);
+    Color c = block.objectMat->color;
+    Color start = BoardFixture::tableColor(1), grey(0.5f, 0.5f, 0.5f, 1.0f);
+    EXPECT_GT(glm::distance(c, start), 0.01f);
+    EXPECT_GT(glm::distance(c, grey), 0.1f);
+}
+
+TEST(BlockMerge, PulseSquashesTheCubeAndReturnsItToRest) {
+    BoardFixture f;
+    Block& block = f.pushBlock(*f.emptyRow(3)[0], 2);
+    f.frames(1);
+    block.MergeAnim();
+    f.frames(12);  // 0.1 s
+    Vec3 pulse = block.MeshObject->transform().localScale();
+    EXPECT_NEAR(pulse.x, 1.2f, 1e-4f);
+    EXPECT_NEAR(pulse.y, 0.75f, 1e-4f);
+    EXPECT_NEAR(pulse.z, 1.3f, 1e-4f);
+    f.frames(12);
+    EXPECT_EQ(block.MeshObject->transform().localScale(), Vec3(0.8f, 0.65f, 0.8f));
+}
+
+TEST(BlockMerge, ParticlesAppearAtTheBlockInItsColour) {
+    BoardFixture f;
+    Tower& tower = *f.emptyRow(3)[2];
+    Block& block = f.pushBlock(tower, 6);
+    f.frames(1);
+    block.MergeEffect();
+    auto bursts = f.scene().findComponents<ParticleBurst>();
+    ASSERT_EQ(bursts.size(), 1u);
+    EXPECT_EQ(bursts[0]->material, block.objectMat);
+    Vec3 at = bursts[0]->transform().position(), expected = block.transform().position();
+    EXPECT_NEAR(glm::distance(at, expected), 0.0f, 1e-5f);
+    EXPECT_EQ(bursts[0]->transform().parent(), nullptr);
+}
+
+}  // namespace
+}  // namespace zel
