@@ -1,0 +1,149 @@
+// Coins: every change of the balance is stored at once; a reward flies in coins that pay their
+// share only as each one lands on its landing object.
+#include <gtest/gtest.h>
+
+#include "support/FlowFixture.h"
+
+namespace zel {
+namespace {
+
+using test::FlowHarness;
+using test::textOf;
+
+Vec2 screenCentreOf(const GameObject& object) {
+    return screenRect(*object.getComponent<RectTransform>()).center();
+}
+
+// An endless scene on its start screen, with the coin layer of the checkpoint rewards.
+struct CoinScene {
+    explicit CoinScene(int money) : h(false) {
+        h.setPrefs({{"MoneyAmount", money}});
+        h.begin();
+    }
+    M_Level& level() { return h.level(); }
+    GameObject& landing() { return *level().coinCounterTarget(); }
+    GameObject& layer() { return level().CheckPointScreens[0]->transform().parent()->gameObject(); }
+    void effect(int amount, Vec2 start, int divide) {
+        level().MoneyShowEffect(amount, Vec3(start, 0.0f), landing(), layer(), divide);
+    }
+    FlowHarness h;
+};
+
+TEST(Coins, EveryChangeIsStoredAtOnce) {
+    struct Case {
+        int unit, after;
+    };
+    const Case cases[] = {{25, 125}, {-30, 70}, {-100, 0}, {-130, -30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        CoinScene s(100);
+        M_Input& input = s.h.input();
+        s.level().MoneyFunc(c.unit);
+
+        EXPECT_EQ(s.level().MoneyAmount, c.after);
+        EXPECT_EQ(s.h.pref("MoneyAmount"), c.after);
+        EXPECT_EQ(textOf(s.level().MoneyText), std::to_string(c.after));
+        // The skill buttons close over what the coins no longer buy.
+        EXPECT_EQ(input.BombCloseImage->activeSelf(), c.after < input.BombPrice);
+        EXPECT_EQ(input.ChangeCloseImage->activeSelf(), c.after < input.ChangePrice);
+        EXPECT_EQ(input.ShuffleCloseImage->activeSelf(), c.after < input.ShufflePrice);
+    }
+}
+
+TEST(Coins, RewardIsPaidOnlyAsCoinsLand) {
+    struct Case {
+        int amount, divide, coins;
+    };
+    // The remainder of a reward that does not divide is not paid.
+    const Case cases[] = {{4, 5, 0}, {52, 5, 10}, {250, 5, 50}, {9, 1, 9}, {0, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.amount << " in shares of " << c.divide);
+        CoinScene s(0);
+        s.effect(c.amount, Vec2(540.0f, 960.0f), c.divide);
+        EXPECT_EQ(s.h.coinsInFlight(), c.coins);
+
+        // No coin lands before 1.2 seconds; the balance then rises by whole shares and is
+        // stored at every step.
+        int last = 0;
+        for (int frame = 1; frame <= 246; ++frame) {
+            s.h.frames(1);
+            int money = s.level().MoneyAmount;
+            if (frame <= 143) {
+                ASSERT_EQ(money, 0) << "paid before a coin landed";
+            }
+            ASSERT_EQ((money - last) % c.divide, 0);
+            ASSERT_EQ(s.h.pref("MoneyAmount"), money);
+            ASSERT_EQ(s.h.coinsInFlight(), c.coins - money / c.divide);
+            last = money;
+        }
+        EXPECT_EQ(s.level().MoneyAmount, c.coins * c.divide);
+        EXPECT_EQ(textOf(s.level().MoneyText), std::to_string(c.coins * c.divide));
+        EXPECT_TRUE(s.level().coinEffects.empty()) << "the effect is over";
+    }
+}
+
+TEST(Coins, CoinsStartAtTheStartPointAndLandWhereTheTargetWasWhenTheyJumped) {
+    CoinScene s(0);
+    const Vec2 start(300.0f, 700.0f);
+    s.effect(100, start, 5);
+    ASSERT_EQ(s.level().coinEffects.size(), 1u);
+    std::vector<Handle<GameObject>> coins;
+    for (const auto& flight : s.level().coinEffects[0]->coins) coins.push_back(flight.coin);
+    ASSERT_EQ(coins.size(), 20u);
+    for (const auto& coin : coins) {
+        EXPECT_EQ(coin->transform().parent(), &s.layer().transform());
+        Vec2 at = screenCentreOf(*coin);
+        EXPECT_NEAR(at.x, start.x, 0.5f);
+        EXPECT_NEAR(at.y, start.y, 0.5f);
+    }
+
+    // By 1.21 seconds every coin has scattered and is jumping; the counter then moves away.
+    s.h.frames(146);
+    int stillFlying = 0;
+    for (const auto& coin : coins) stillFlying += coin.alive();
+    ASSERT_GT(stillFlying, 0);
+    Vec2 target = screenCentreOf(s.landing());
+    s.landing().transform().setLocalPosition(s.landing().transform().localPosition() +
+                                             Vec3(400.0f, -600.0f, 0.0f));
+
+    std::vector<Vec2> lastSeen(coins.size());
+    for (int frame = 0; frame < 120; ++frame) {
+        for (std::size_t i = 0; i < coins.size(); ++i)
+            if (coins[i]) lastSeen[i] = screenCentreOf(*coins[i]);
+        s.h.frames(1);
+    }
+    for (std::size_t i = 0; i < coins.size(); ++i) {
+        EXPECT_FALSE(coins[i].alive());
+        EXPECT_LT(glm::distance(lastSeen[i], target), 40.0f) << "coin " << i;
+    }
+    EXPECT_EQ(s.level().MoneyAmount, 100);
+}
+
+TEST(Coins, CoinsStandStillWhileTimeStands) {
+    CoinScene s(0);
+    s.effect(50, Vec2(540.0f, 960.0f), 5);
+    s.h.engine().time().setTimeScale(0.0f);
+    s.h.frames(600);
+    EXPECT_EQ(s.level().MoneyAmount, 0);
+    EXPECT_EQ(s.h.coinsInFlight(), 10);
+
+    s.h.engine().time().setTimeScale(1.0f);
+    s.h.seconds(2.1);
+    EXPECT_EQ(s.level().MoneyAmount, 50);
+    EXPECT_EQ(s.h.coinsInFlight(), 0);
+}
+
+TEST(Coins, EffectsOverlapAndEachPaysItsOwnShare) {
+    CoinScene s(0);
+    s.effect(50, Vec2(200.0f, 900.0f), 5);
+    s.h.seconds(0.5);
+    s.effect(9, Vec2(800.0f, 900.0f), 1);
+    EXPECT_EQ(s.level().coinEffects.size(), 2u);
+    s.h.seconds(2.1);
+    EXPECT_EQ(s.level().MoneyAmount, 59);
+    EXPECT_EQ(s.h.pref("MoneyAmount"), 59);
+    EXPECT_TRUE(s.level().coinEffects.empty());
+}
+
+}  // namespace
+}  // namespace zel
