@@ -1,10 +1,35 @@
+// The haptic switch's owner: found by its object's name when no live one is known. It stores
+// the haptic switch and gives no haptic output.
 #include "feedback/M_Haptic.h"
+
+#include "platform/Engine.h"
 
 namespace zel {
 
 M_Haptic* M_Haptic::II = nullptr;
 
-M_Haptic* M_Haptic::I() { return II; }
-void M_Haptic::setIsHapticActive(bool) {}
+namespace {
+
+const char* const kHapticObjectName = "M_Haptic";
+const char* const kHapticSwitchKey = "IsHapticActive";
+
+}  // namespace
+
+M_Haptic::~M_Haptic() {
+    if (II == this) II = nullptr;
+}
+
+M_Haptic* M_Haptic::I() {
+    if (II && !II->isDestroyed()) return II;
+    II = nullptr;
+    if (!Engine::hasCurrent()) return nullptr;
+    if (GameObject* object = Engine::current().scene().find(kHapticObjectName))
+        II = object->getComponent<M_Haptic>();
+    return II;
+}
+
+void M_Haptic::setIsHapticActive(bool on) {
+    engine().prefs().setInt(kHapticSwitchKey, on ? 1 : 0);
+}
 
 }  // namespace zel

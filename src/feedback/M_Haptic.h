@@ -7,11 +7,13 @@
 namespace zel {
 
 class M_Haptic : public Component {
-public:
+  public:
     static M_Haptic* II;
     // The live haptic component, looked up by the object name "M_Haptic" when needed.
     static M_Haptic* I();
 
+    // Clears II also when the scene goes without telling its components (engine shutdown).
+    ~M_Haptic() override;
     void awake() override { II = this; }
     void onDestroy() override {
         if (II == this) II = nullptr;

@@ -8,7 +8,7 @@
 namespace zel {
 
 class M_Settings : public Component {
-public:
+  public:
     Handle<GameObject> SettingsBar;
     Handle<GameObject> SoundOn;
     Handle<GameObject> SoundOff;

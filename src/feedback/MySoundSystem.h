@@ -13,12 +13,15 @@
 namespace zel {
 
 class MySoundSystem : public Component {
-public:
+  public:
     static MySoundSystem* Instance;
 
     std::shared_ptr<SoundPackSO> soundPackSO;
     Handle<AudioSource> AS;
 
+    // Clears Instance also when the scene goes without telling its components (engine
+    // shutdown), so that no later sound player or request meets a dangling Instance.
+    ~MySoundSystem() override;
     void awake() override;
     void onDestroy() override;
 
@@ -29,7 +32,7 @@ public:
     // Plays one clip at pitch 1 and volume scale 1.
     static void PlaySound(const AudioClip& clip);
 
-private:
+  private:
     void playNow(const std::string& soundName);
     Routine playLater(std::string soundName, float delay);
 };

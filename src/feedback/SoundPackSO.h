@@ -34,6 +34,8 @@ struct SoundEffectGroup {
 struct SoundPackSO {
     std::vector<SoundEffectGroup> soundEffectGroups;
 
+    // Authoring: every unnamed group takes the name of its first clip.
+    void OnValidate();
     // The first group with exactly this name, or nullptr.
     SoundEffectGroup* find(const std::string& name);
 };
