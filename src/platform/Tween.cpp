@@ -16,13 +16,13 @@ TweenManager& managerOf(Transform& target) {
 }
 
 TweenRef startOn(Transform& target, TweenKind kind, Vec4 to, float duration) {
-    TweenSpec spec;
-    spec.kind = kind;
-    spec.transform = &target;
-    spec.owner = &target.gameObject();
-    spec.to = to;
-    spec.duration = duration;
-    return managerOf(target).start(std::move(spec));
+    TweenSetup setup;
+    setup.kind = kind;
+    setup.transform = &target;
+    setup.owner = &target.gameObject();
+    setup.to = to;
+    setup.duration = duration;
+    return managerOf(target).start(std::move(setup));
 }
 
 Vec4 quatToVec4(Quat q) {
@@ -40,15 +40,15 @@ TweenRef localMove(Transform& target, Vec3 localEnd, float duration) {
 }
 
 TweenRef jump(Transform& target, Vec3 worldEnd, float jumpPower, int numJumps, float duration) {
-    TweenSpec spec;
-    spec.kind = TweenKind::Jump;
-    spec.transform = &target;
-    spec.owner = &target.gameObject();
-    spec.to = Vec4(worldEnd, 0.0f);
-    spec.duration = duration;
-    spec.jumpPower = jumpPower;
-    spec.numJumps = numJumps;
-    return managerOf(target).start(std::move(spec));
+    TweenSetup setup;
+    setup.kind = TweenKind::Jump;
+    setup.transform = &target;
+    setup.owner = &target.gameObject();
+    setup.to = Vec4(worldEnd, 0.0f);
+    setup.duration = duration;
+    setup.jumpPower = jumpPower;
+    setup.numJumps = numJumps;
+    return managerOf(target).start(std::move(setup));
 }
 
 TweenRef localRotate(Transform& target, Vec3 eulerDegreesEnd, float duration, RotateMode mode) {
@@ -67,62 +67,62 @@ TweenRef scale(Transform& target, Vec3 end, float duration) {
 
 TweenRef shakeScale(Transform& target, float duration, Vec3 strength, int vibrato,
                     float randomness) {
-    TweenSpec spec;
-    spec.kind = TweenKind::ShakeScale;
-    spec.transform = &target;
-    spec.owner = &target.gameObject();
-    spec.duration = duration;
-    spec.shakeStrength = strength;
-    spec.vibrato = vibrato;
-    spec.randomness = randomness;
-    return managerOf(target).start(std::move(spec));
+    TweenSetup setup;
+    setup.kind = TweenKind::ShakeScale;
+    setup.transform = &target;
+    setup.owner = &target.gameObject();
+    setup.duration = duration;
+    setup.shakeStrength = strength;
+    setup.vibrato = vibrato;
+    setup.randomness = randomness;
+    return managerOf(target).start(std::move(setup));
 }
 
 TweenRef floatTo(Handle<Object> owner, float from, float to, float duration,
                  std::function<void(float)> setter) {
-    TweenSpec spec;
-    spec.kind = TweenKind::Float;
-    spec.owner = owner.get();
-    spec.from = Vec4(from, 0.0f, 0.0f, 0.0f);
-    spec.to = Vec4(to, 0.0f, 0.0f, 0.0f);
-    spec.duration = duration;
-    spec.setFloat = std::move(setter);
-    return Engine::current().tweens().start(std::move(spec));
+    TweenSetup setup;
+    setup.kind = TweenKind::Float;
+    setup.owner = owner.get();
+    setup.from = Vec4(from, 0.0f, 0.0f, 0.0f);
+    setup.to = Vec4(to, 0.0f, 0.0f, 0.0f);
+    setup.duration = duration;
+    setup.setFloat = std::move(setter);
+    return Engine::current().tweens().start(std::move(setup));
 }
 
 TweenRef timer(Handle<Object> owner, float duration) {
-    TweenSpec spec;
-    spec.kind = TweenKind::Timer;
-    spec.owner = owner.get();
-    spec.from = Vec4(0.0f);
-    spec.to = Vec4(1.0f, 0.0f, 0.0f, 0.0f);
-    spec.duration = duration;
-    spec.ease = Ease::Linear;
-    return Engine::current().tweens().start(std::move(spec));
+    TweenSetup setup;
+    setup.kind = TweenKind::Timer;
+    setup.owner = owner.get();
+    setup.from = Vec4(0.0f);
+    setup.to = Vec4(1.0f, 0.0f, 0.0f, 0.0f);
+    setup.duration = duration;
+    setup.ease = Ease::Linear;
+    return Engine::current().tweens().start(std::move(setup));
 }
 
 TweenRef colorTo(Handle<Object> owner, std::function<Color()> get, std::function<void(Color)> set,
                  Color end, float duration) {
-    TweenSpec spec;
-    spec.kind = TweenKind::Color;
-    spec.owner = owner.get();
-    spec.to = end;
-    spec.duration = duration;
-    spec.getColor = std::move(get);
-    spec.setColor = std::move(set);
-    return Engine::current().tweens().start(std::move(spec));
+    TweenSetup setup;
+    setup.kind = TweenKind::Color;
+    setup.owner = owner.get();
+    setup.to = end;
+    setup.duration = duration;
+    setup.getColor = std::move(get);
+    setup.setColor = std::move(set);
+    return Engine::current().tweens().start(std::move(setup));
 }
 
 TweenRef fadeTo(Handle<Object> owner, std::function<Color()> get, std::function<void(Color)> set,
                 float alpha, float duration) {
-    TweenSpec spec;
-    spec.kind = TweenKind::Fade;
-    spec.owner = owner.get();
-    spec.to = Vec4(0.0f, 0.0f, 0.0f, alpha);
-    spec.duration = duration;
-    spec.getColor = std::move(get);
-    spec.setColor = std::move(set);
-    return Engine::current().tweens().start(std::move(spec));
+    TweenSetup setup;
+    setup.kind = TweenKind::Fade;
+    setup.owner = owner.get();
+    setup.to = Vec4(0.0f, 0.0f, 0.0f, alpha);
+    setup.duration = duration;
+    setup.getColor = std::move(get);
+    setup.setColor = std::move(set);
+    return Engine::current().tweens().start(std::move(setup));
 }
 
 }  // namespace zel::tween

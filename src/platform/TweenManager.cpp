@@ -60,7 +60,7 @@ TweenManager::~TweenManager() {
     killAll();
 }
 
-TweenRef TweenManager::start(TweenSpec spec) {
+TweenRef TweenManager::start(TweenSetup setup) {
     std::uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -72,27 +72,27 @@ TweenRef TweenManager::start(TweenSpec spec) {
     Slot& s = slots_[index];
     s.live = true;
     s.bornAt = updateCount_;
-    s.kind = spec.kind;
-    s.ease = spec.ease;
-    s.duration = std::max(0.0f, spec.duration);
-    s.from = spec.from;
-    s.to = spec.to;
-    s.jumpPower = spec.jumpPower;
-    s.numJumps = std::max(1, spec.numJumps);
-    s.transform = spec.transform;
-    s.hasOwner = spec.owner != nullptr;
-    s.ownerRaw = spec.owner;
-    if (spec.owner) s.owner = static_cast<const Object*>(spec.owner)->weak_from_this();
+    s.kind = setup.kind;
+    s.ease = setup.ease;
+    s.duration = std::max(0.0f, setup.duration);
+    s.from = setup.from;
+    s.to = setup.to;
+    s.jumpPower = setup.jumpPower;
+    s.numJumps = std::max(1, setup.numJumps);
+    s.transform = setup.transform;
+    s.hasOwner = setup.owner != nullptr;
+    s.ownerRaw = setup.owner;
+    if (setup.owner) s.owner = static_cast<const Object*>(setup.owner)->weak_from_this();
     bool needsExtras =
-        spec.setFloat || spec.getColor || spec.setColor || spec.kind == TweenKind::ShakeScale;
+        setup.setFloat || setup.getColor || setup.setColor || setup.kind == TweenKind::ShakeScale;
     if (needsExtras) {
         Extras& x = extrasOf(s);
-        x.setFloat = std::move(spec.setFloat);
-        x.getColor = std::move(spec.getColor);
-        x.setColor = std::move(spec.setColor);
-        x.shakeStrength = spec.shakeStrength;
-        x.vibrato = spec.vibrato;
-        x.randomness = spec.randomness;
+        x.setFloat = std::move(setup.setFloat);
+        x.getColor = std::move(setup.getColor);
+        x.setColor = std::move(setup.setColor);
+        x.shakeStrength = setup.shakeStrength;
+        x.vibrato = setup.vibrato;
+        x.randomness = setup.randomness;
     }
     ++liveCount_;
     return TweenRef(this, index, s.generation);

@@ -35,7 +35,7 @@ enum class TweenKind : std::uint8_t {
 };
 
 // Everything a factory function hands the manager to start a tween.
-struct TweenSpec {
+struct TweenSetup {
     TweenKind kind = TweenKind::Timer;
     Transform* transform = nullptr;  // the target of transform kinds
     Object* owner = nullptr;         // the tween dies when this is destroyed; may be null
@@ -74,7 +74,7 @@ class TweenManager {
     void setDefaultEase(Ease ease) { defaultEase_ = ease == Ease::Unset ? Ease::OutQuad : ease; }
     Ease defaultEase() const { return defaultEase_; }
 
-    TweenRef start(TweenSpec spec);
+    TweenRef start(TweenSetup setup);
 
   private:
     friend class TweenRef;
