@@ -5,6 +5,7 @@
 
 #include "platform/TweenAnimation.h"
 #include "support/ControllerFixture.h"
+#include "support/PlayHarness.h"
 
 namespace zel::test {
 namespace {
@@ -223,12 +224,41 @@ TEST(BoardCheck, CountsTheLiftedBlock) {
     }
 }
 
+// The finished block leaves its tower for its finish flight; the number under it, even when it is
+// the target number too, is left alone.
+TEST(Merge, BlockThatFinishesEndsTheChain) {
+    ControllerBoard b(BoardSpec{{{1, 6}, {7, 2, 6}}, 8, true});
+    b.level().levelInfo.Target = 7;
+    dropOnto(b, 0, 1);
+    ASSERT_TRUE(b.runUntil([&] { return !b.input().MergeTime; }));
+    EXPECT_EQ(b.numbers(1), (Numbers{7, 2}));
+    EXPECT_TRUE(b.comboTexts().empty());
+    EXPECT_EQ(b.input().ComboInt, 1);
+    EXPECT_FALSE(b.tower(1).TowerTask);
+    EXPECT_TRUE(b.input().isFinishBlockAnim);
+}
+
 TEST(Merge, ChainThatLeavesNoPairIsFollowedByAWave) {
     ControllerBoard b{{1, 3}, {2, 3}};
     dropOnto(b, 0, 1);  // 1 | 2 4
     ASSERT_TRUE(b.runUntil([&] { return !b.input().MergeTime; }));
     EXPECT_TRUE(b.input().NewSetWait);
     EXPECT_TRUE(b.runUntil([&] { return b.input().NewSetAnim; }, 0.05));
+}
+
+// On the shipped play scene the first board is 3, 2, 1 on every tower: the 1 dropped on a 1
+// merges three times down the tower.
+TEST(PlayScene, DropStartsAChainOfThreeMergesAndTheFreeze) {
+    PlayHarness h;
+    h.script(
+        "frames 2\nbutton PlayButton 1\nframes 5\ntap-tower 0\nwait 0.4\ntap-tower 1\nwait 2\n");
+    nlohmann::json state = h.state();
+    ASSERT_EQ(state["towers"][1]["blocks"].size(), 1u);
+    EXPECT_EQ(state["towers"][1]["blocks"][0]["n"], 4);
+    EXPECT_EQ(state["ScoreInt"], 2 + 2 * 3 + 2 * 4);
+    EXPECT_EQ(state["Freeze"], true);
+    EXPECT_EQ(state["ComboInt"], 1);
+    EXPECT_EQ(state["MergeTime"], false);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/TweenAnimation.h"
 #include "support/ControllerFixture.h"
+#include "support/PlayHarness.h"
 
 namespace zel::test {
 namespace {
@@ -297,6 +298,20 @@ TEST(AllTowerFail, MarksEveryTowerFailed) {
     ControllerBoard b{{1}, {}, {2, 3}};
     b.input().AllTowerFail();
     for (int i = 0; i < b.towerCount(); ++i) EXPECT_TRUE(b.tower(i).FailColor) << i;
+}
+
+// On the shipped play scene the wave button adds one block to the bottom of every tower.
+TEST(PlayScene, WaveButtonAddsABlockToEveryTower) {
+    PlayHarness h;
+    h.script("frames 2\nbutton PlayButton 1\nframes 5\nbutton NewSetButton\nwait 1\n");
+    EXPECT_TRUE(h.lastErrors.empty()) << h.lastErrors;
+    nlohmann::json state = h.state();
+    ASSERT_EQ(state["towers"].size(), 3u);
+    for (const auto& tower : state["towers"]) {
+        ASSERT_EQ(tower["blocks"].size(), 4u);
+        EXPECT_NE(tower["blocks"][0]["n"], tower["blocks"][1]["n"]);
+    }
+    EXPECT_EQ(state["NewSetAnim"], false);
 }
 
 }  // namespace
