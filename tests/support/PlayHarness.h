@@ -19,9 +19,13 @@ class PlayHarness : public Harness {
     explicit PlayHarness(bool levelMode = false, std::uint32_t seed = 1)
         : PlayHarness(std::make_shared<TempDir>(), levelMode, seed) {}
     PlayHarness(std::shared_ptr<TempDir> dir, bool levelMode, std::uint32_t seed = 1)
-        : Harness(std::move(dir), seed) {
-        engine().loadScene(
-            [levelMode](Scene& scene) { buildPlayScene(scene, levelMode, GameData::shipped()); });
+        : PlayHarness(std::move(dir), levelMode, seed, nullptr) {}
+    // The play scene built from other authored data (fixtures).
+    PlayHarness(std::shared_ptr<TempDir> dir, bool levelMode, std::uint32_t seed,
+                std::shared_ptr<const GameData> data)
+        : Harness(std::move(dir), seed), data_(std::move(data)) {
+        const GameData* d = data_ ? data_.get() : &GameData::shipped();
+        engine().loadScene([levelMode, d](Scene& scene) { buildPlayScene(scene, levelMode, *d); });
     }
 
     // Runs script lines; returns what they printed. Errors fail the test.
@@ -36,6 +40,9 @@ class PlayHarness : public Harness {
     nlohmann::json state() { return nlohmann::json::parse(stateSnapshot(engine()).dump()); }
 
     std::string lastErrors;
+
+  private:
+    std::shared_ptr<const GameData> data_;
 };
 
 }  // namespace zel::test

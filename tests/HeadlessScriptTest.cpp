@@ -1,0 +1,103 @@
+// Whole games played by headless scripts, each checked against its expected snapshots.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/JsonMatch.h"
+#include "support/PlayHarness.h"
+
+namespace zel {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kScripts = fs::path(ZEL_FIXTURES_DIR) / "scripts";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The printed states, each with its saved-game path cut to the file name (the data
+// directory differs from run to run).
+std::vector<json> lines(const std::string& output) {
+    std::vector<json> out;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        json state = json::parse(line);
+        if (state.contains("saveFile") && state["saveFile"].is_string())
+            state["saveFile"] = fs::path(state["saveFile"].get<std::string>()).filename().string();
+        out.push_back(state);
+    }
+    return out;
+}
+
+// Plays a script the way `zelvora --headless` does (the scene has started before the first
+// command) and checks each printed state against the expected file (one JSON per line).
+void playAndCompare(test::PlayHarness& h, const std::string& script) {
+    h.frames(1);
+    std::string output = h.script(readFile(kScripts / (script + ".txt")));
+    EXPECT_EQ(h.lastErrors, "");
+    std::vector<json> actual = lines(output);
+    std::vector<json> expected = lines(readFile(kScripts / (script + ".expected")));
+    ASSERT_EQ(actual.size(), expected.size()) << output;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(test::jsonMismatch(actual[i], expected[i]), "")
+            << "state " << i << " of " << script << ":\n"
+            << actual[i].dump();
+}
+
+// The shipped data with another level table.
+std::shared_ptr<const GameData> withLevels(const fs::path& levelsJson, test::TempDir& dir) {
+    for (const char* name : {"game.json", "sounds.json"})
+        fs::copy_file(GameData::assetsDir() / name, dir.path() / name);
+    fs::copy(GameData::assetsDir() / "sounds", dir.path() / "sounds");
+    fs::copy_file(levelsJson, dir.path() / "levels.json");
+    return std::make_shared<const GameData>(GameData::load(dir.path()));
+}
+
+TEST(HeadlessScript, EndlessFirstBoardCascades) {
+    test::PlayHarness h(false);
+    playAndCompare(h, "endless-first-cascade");
+}
+
+TEST(HeadlessScript, LevelGameLostByOverflow) {
+    test::PlayHarness h(true);
+    playAndCompare(h, "level-fail");
+}
+
+TEST(HeadlessScript, LevelGameWon) {
+    test::TempDir assets;
+    auto data = withLevels(fs::path(ZEL_FIXTURES_DIR) / "easy-level" / "levels.json", assets);
+    test::PlayHarness h(std::make_shared<test::TempDir>(), true, 1, data);
+    playAndCompare(h, "level-success");
+}
+
+// The program itself, as a player's bug report would run it.
+TEST(HeadlessScript, ProgramPrintsTheSameStates) {
+    test::TempDir data;
+    std::string command = std::string(ZEL_APP_PATH) + " --headless --seed 1 --data-dir '" +
+                          data.path().string() + "' --script '" +
+                          (kScripts / "endless-first-cascade.txt").string() + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, n);
+    EXPECT_EQ(::pclose(pipe), 0);
+    std::vector<json> actual = lines(output);
+    std::vector<json> expected = lines(readFile(kScripts / "endless-first-cascade.expected"));
+    ASSERT_EQ(actual.size(), expected.size()) << output;
+    EXPECT_EQ(test::jsonMismatch(actual[0], expected[0]), "");
+}
+
+}  // namespace
+}  // namespace zel
