@@ -86,6 +86,7 @@ TEST(Merge, ChainSlidesOnWithCombosThatScoreDouble) {
 
         EXPECT_EQ(b.numbers(1), c.after);
         EXPECT_EQ(b.level().ScoreInt, c.score);
+        EXPECT_EQ(b.sounds().size(), times.size());  // "Merge" at every merge
         EXPECT_EQ(b.comboTexts(), c.labels);
         EXPECT_EQ(b.input().ComboInt, 1);
         EXPECT_FALSE(b.tower(1).TowerTask);

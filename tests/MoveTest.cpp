@@ -69,6 +69,27 @@ TEST(Drop, OntoAnEqualTopFliesIntoThatBlocksSlotAndMerges) {
     EXPECT_FALSE(b.tower(1).TowerTask);
 }
 
+TEST(Drop, OnlyAPlainDescentPlaysFallATenthOfASecondIn) {
+    struct Case {
+        std::vector<int> target;
+        std::vector<std::string> clips;
+    };
+    const Case cases[] = {{{2}, {"fall"}}, {{3}, {"merge"}}};
+    for (const Case& c : cases) {
+        ControllerBoard b{{1, 3}, c.target};
+        liftFrom(b, 0);
+        b.pressTower(1);
+        double dropped = b.engine().time().time();
+        b.release();
+        b.settle();
+        std::vector<std::string> clips;
+        for (const auto& sound : b.sounds()) clips.push_back(sound.clip);
+        ASSERT_EQ(clips, c.clips);
+        if (c.clips[0] == "fall")
+            EXPECT_NEAR(b.sounds()[0].time - dropped, ControllerBoard::kFlight + 0.1, 0.02);
+    }
+}
+
 TEST(Drop, FullTowerSendsTheBlockHome) {
     // A full tower takes no block, whether or not its top block matches.
     for (int top : {4, 3}) {

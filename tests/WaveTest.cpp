@@ -152,6 +152,7 @@ TEST(WaveStart, WaitsForTheFirstQuietStep) {
         EXPECT_TRUE(b.runUntil([&] { return b.input().NewSetAnim; }, 1.0)) << c.name;
         EXPECT_FALSE(b.input().Block_) << c.name;
         EXPECT_FALSE(b.input().isBlockTask) << c.name;
+        EXPECT_FALSE(b.tower(0).TowerTask) << c.name;  // a returning block has landed
     }
 }
 

@@ -1,5 +1,8 @@
 #include "ControllerFixture.h"
 
+#include <cctype>
+
+#include "platform/AudioBackend.h"
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/Drawables.h"
@@ -85,6 +88,7 @@ ControllerBoard::ControllerBoard(BoardSpec spec) {
     blockTemplate_ = blockTemplate();
     scene().build([&] {
         buildCamera();
+        buildSoundPlayer();
         buildManagers(spec);
         buildHud();
         buildTowers(spec);
@@ -103,6 +107,26 @@ void ControllerBoard::buildCamera() {
     // Switched off so that a shake request stays visible to the tests.
     shake_ = &cam.addComponent<Shake>();
     shake_->setEnabled(false);
+}
+
+void ControllerBoard::buildSoundPlayer() {
+    auto pack = std::make_shared<SoundPackSO>();
+    for (const char* name : {"Merge", "Fall"}) {
+        SoundEffect effect;
+        std::string clip = name;
+        clip[0] = static_cast<char>(std::tolower(clip[0]));
+        effect.audioClip = AudioClip::fromSamples(clip, std::vector<std::int16_t>(64, 0));
+        SoundEffectGroup group;
+        group.name = name;
+        group.soundEffects = {effect};
+        pack->soundEffectGroups.push_back(group);
+    }
+    GameObject& player = scene().createObject("SoundPlayer");
+    auto& source = player.addComponent<AudioSource>();
+    auto& sound = player.addComponent<MySoundSystem>();
+    sound.soundPackSO = pack;
+    sound.AS = source;
+    engine().prefs().setInt("IsSoundActive", 1);
 }
 
 void ControllerBoard::buildManagers(const BoardSpec& spec) {
@@ -301,6 +325,13 @@ std::vector<std::string> ControllerBoard::comboTexts() {
     for (auto& o : scene().objects())
         if (!o->isDestroyed() && o->name() == "ComboEffect")
             out.push_back(o->transform().child(0)->gameObject().getComponent<Text>()->text);
+    return out;
+}
+
+std::vector<ControllerBoard::Sound> ControllerBoard::sounds() {
+    std::vector<Sound> out;
+    for (const AudioPlay& play : engine().audio().recorder()->plays())
+        out.push_back({play.clip, static_cast<double>(play.frame) * engine().config().frameTime});
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include "board/Block.h"
 #include "board/Tower.h"
 #include "controller/M_Input.h"
+#include "feedback/MySoundSystem.h"
 #include "feedback/Shake.h"
 #include "game/M_Level.h"
 #include "levels/LevelSaveSystem.h"
@@ -85,9 +86,17 @@ class ControllerBoard {
     // Texts of the combo labels shown so far, oldest first.
     std::vector<std::string> comboTexts();
     int countObjectsNamed(const std::string& name);
+    // The sounds played so far: clip "merge" for the group "Merge", "fall" for "Fall", with the
+    // game time of each play.
+    struct Sound {
+        std::string clip;
+        double time;
+    };
+    std::vector<Sound> sounds();
 
   private:
     void buildCamera();
+    void buildSoundPlayer();
     void buildManagers(const BoardSpec& spec);
     void buildHud();
     void buildTowers(const BoardSpec& spec);
