@@ -85,8 +85,9 @@ TEST(Drop, OnlyAPlainDescentPlaysFallATenthOfASecondIn) {
         std::vector<std::string> clips;
         for (const auto& sound : b.sounds()) clips.push_back(sound.clip);
         ASSERT_EQ(clips, c.clips);
-        if (c.clips[0] == "fall")
+        if (c.clips[0] == "fall") {
             EXPECT_NEAR(b.sounds()[0].time - dropped, ControllerBoard::kFlight + 0.1, 0.02);
+        }
     }
 }
 
