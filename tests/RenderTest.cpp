@@ -2,6 +2,12 @@
 // meshes, and the batches one frame draws (one per kind of thing, not one per object).
 #include <gtest/gtest.h>
 
+#ifndef ZEL_HAVE_RENDERER
+TEST(Render, NeedsTheRenderer) {
+    GTEST_SKIP() << "built without OpenGL ES";
+}
+#else
+
 #include <fstream>
 
 #include "platform/Drawables.h"
@@ -10,6 +16,7 @@
 #include "render/Font.h"
 #include "render/MeshData.h"
 #include "render/Renderer.h"
+#include "render/UiBatches.h"
 #include "support/Harness.h"
 
 namespace zel::render {
@@ -213,29 +220,69 @@ TEST_F(Batches, LabelsReadLeftToRightWhicheverWayTheCameraLooks) {
     }
 }
 
-TEST_F(Batches, InterfaceIsOneRunUnlessSpriteImagesAlternate) {
+TEST_F(Batches, PanelsWithTextsTakeTwoRunsHoweverMany) {
     auto& canvas = h.scene().createObject("canvas");
     canvas.addComponent<Canvas>();
     for (int i = 0; i < 15; ++i) {
-        uiElement(canvas.transform(), Image::Circle{});
-        uiElement(canvas.transform(), Image::RoundedRect{});
+        Image::Look look = Image::RoundedRect{};
+        if (i % 2) look = Image::Circle{};
+        auto& panel = uiElement(canvas.transform(), look);
+        panel.setAnchoredPosition(Vec2(0.0f, -900.0f + i * 120.0f));
+        auto& label = h.scene().createObject("label", &panel.transform());
+        label.addComponent<RectTransform>().stretch();
+        label.addComponent<Text>().text = "42";
     }
-    auto& label = h.scene().createObject("label", &canvas.transform());
-    label.addComponent<RectTransform>().stretch();
-    label.addComponent<Text>().text = "SCORE";
     collectUi(h.scene(), font(), lists);
-    EXPECT_EQ(lists.ui.size(), 35u);
-    EXPECT_EQ(lists.uiRuns.size(), 1u);
+    EXPECT_EQ(lists.ui.size(), 45u);
+    ASSERT_EQ(lists.uiRuns.size(), 2u);
+    EXPECT_EQ(lists.uiRuns[0].kind, UiInstance::Shape);
+    EXPECT_EQ(lists.uiRuns[1].kind, UiInstance::Glyph);
+}
 
-    lists.clear();
-    uiElement(canvas.transform(), Image::Sprite{"coin"});
-    uiElement(canvas.transform(), Image::RoundedRect{});
-    uiElement(canvas.transform(), Image::Sprite{"star"});
-    collectUi(h.scene(), font(), lists);
-    ASSERT_EQ(lists.uiRuns.size(), 2u) << "a second sprite starts a second run";
-    EXPECT_EQ(lists.uiRuns[0].sprite, "coin");
-    EXPECT_EQ(lists.uiRuns[1].sprite, "star");
-    EXPECT_EQ(lists.uiRuns[0].count + lists.uiRuns[1].count, lists.ui.size());
+UiItem item(UiInstance::Kind kind, Vec2 min, Vec2 max, std::string sprite = {}) {
+    return {{Vec4(min, max), Vec4(0, 0, 1, 1), Color(1), Vec4(kind, 0, 1e9f, 0)},
+            std::move(sprite)};
+}
+
+TEST(UiRuns, KeepEveryOverlapInDrawingOrder) {
+    using K = UiInstance::Kind;
+    // A bar with its text, a popup over the text with its own text, and sprites.
+    std::vector<UiItem> items = {
+        item(K::Shape, {0, 0}, {500, 100}),
+        item(K::Glyph, {10, 10}, {60, 90}),
+        item(K::Shape, {40, 40}, {300, 300}),
+        item(K::Glyph, {50, 50}, {90, 90}),
+        item(K::Sprite, {600, 0}, {700, 100}, "coin"),
+        item(K::Sprite, {650, 50}, {750, 150}, "star"),
+        item(K::Sprite, {800, 0}, {900, 100}, "coin"),
+        item(K::Shape, {0, 500}, {100, 600}),  // overlaps nothing: joins the first run
+    };
+    std::vector<UiInstance> out;
+    std::vector<UiRun> runs;
+    arrangeUiRuns(items, out, runs);
+    ASSERT_EQ(out.size(), items.size());
+    std::size_t total = 0;
+    for (auto& r : runs) total += r.count;
+    EXPECT_EQ(total, items.size());
+
+    auto positionOf = [&](std::size_t i) {
+        for (std::size_t k = 0; k < out.size(); ++k)
+            if (out[k].rect == items[i].instance.rect) return k;
+        return out.size();
+    };
+    auto overlap = [](const Vec4& a, const Vec4& b) {
+        return a.x < b.z + 1 && b.x < a.z + 1 && a.y < b.w + 1 && b.y < a.w + 1;
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        for (std::size_t j = i + 1; j < items.size(); ++j) {
+            if (overlap(items[i].instance.rect, items[j].instance.rect)) {
+                EXPECT_LT(positionOf(i), positionOf(j)) << i << " must stay under " << j;
+            }
+        }
+    }
+    // Shapes, glyphs, shapes (the popup), glyphs, and the sprites: the two coins share a run.
+    EXPECT_EQ(runs.size(), 6u);
+    EXPECT_EQ(runs[0].count, 2u) << "the far-away shape joined the bar's run";
 }
 
 TEST_F(Batches, ImagesCarryTheirFillTintAndCorners) {
@@ -259,3 +306,5 @@ TEST_F(Batches, ImagesCarryTheirFillTintAndCorners) {
 
 }  // namespace
 }  // namespace zel::render
+
+#endif

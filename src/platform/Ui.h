@@ -95,8 +95,8 @@ float screenScale(const RectTransform& rect);
 // The canvas the object is under (the nearest ancestor with one, or its own), or nullptr.
 Canvas* canvasOf(const GameObject& object);
 
-// A rounded rectangle, a named sprite, or a circle (an ellipse when the rectangle is not
-// square), in a colour, filled from the left up to fillAmount of its width.
+// A rounded rectangle, a named sprite, or a circle (a pill when the rectangle is not square),
+// in a colour, filled from the left up to fillAmount of its width.
 class Image : public Component {
   public:
     struct RoundedRect {

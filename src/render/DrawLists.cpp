@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Font.h"
+#include "UiBatches.h"
 #include "platform/Drawables.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
@@ -71,11 +72,9 @@ void addParticles(const ParticleBurst& burst, DrawLists& out) {
     for (const ParticleBurst::Particle& p : burst.particles()) {
         if (!p.alive()) continue;
         float life = p.lifeLeft();
-        Vec3 spinAxis = glm::normalize(Vec3(1.0f, 1.0f, 0.3f));
-        Mat4 model = glm::translate(Mat4(1.0f), p.position) *
-                     glm::rotate(Mat4(1.0f), p.age * 7.0f, spinAxis) *
-                     glm::scale(Mat4(1.0f), Vec3(p.size * (0.35f + 0.65f * life)));
-        out.particles.push_back({model, Color(Vec3(color), color.a * std::sqrt(life))});
+        out.particles.push_back({Vec4(p.position, p.size * (0.35f + 0.65f * life)),
+                                 Color(Vec3(color), color.a * std::sqrt(life)),
+                                 Vec4(p.age * 7.0f, 0.0f, 0.0f, 0.0f)});
     }
 }
 
@@ -106,9 +105,12 @@ namespace {
 // A fill edge far to the right of any screen: nothing is cut.
 constexpr float kNoFill = 1e9f;
 
+// A corner radius that rounds any rectangle into a circle (or a pill when it is not square).
+constexpr float kCircleRadius = 1e6f;
+
 class UiCollector {
   public:
-    UiCollector(const Font& font, DrawLists& out) : font_(font), out_(out) {}
+    UiCollector(const Font& font, std::vector<UiItem>& items) : font_(font), items_(items) {}
 
     void visit(GameObject& object) {
         auto* rt = object.getComponent<RectTransform>();
@@ -128,17 +130,18 @@ class UiCollector {
         if (color.a <= 0.0f || image.fillAmount <= 0.0f) return;
         float fill =
             image.fillAmount >= 1.0f ? kNoFill : rect.min.x + rect.width() * image.fillAmount;
-        UiInstance q{Vec4(rect.min, rect.max), Vec4(0, 0, 1, 1), color, Vec4(0.0f, 0.0f, fill, 0)};
-        std::string sprite;
+        UiItem item{{Vec4(rect.min, rect.max), Vec4(0, 0, 1, 1), color,
+                     Vec4(UiInstance::Shape, 0.0f, fill, 0.0f)},
+                    {}};
         if (auto* rounded = std::get_if<Image::RoundedRect>(&image.look)) {
-            q.shape.y = rounded->radius * scale;
+            item.instance.shape.y = rounded->radius * scale;
         } else if (std::holds_alternative<Image::Circle>(image.look)) {
-            q.shape.x = UiInstance::Ellipse;
+            item.instance.shape.y = kCircleRadius;
         } else {
-            q.shape.x = UiInstance::Sprite;
-            sprite = std::get<Image::Sprite>(image.look).name;
+            item.instance.shape.x = UiInstance::Sprite;
+            item.sprite = std::get<Image::Sprite>(image.look).name;
         }
-        push(q, sprite);
+        items_.push_back(std::move(item));
     }
 
     void addText(const Text& text, const Rect& rect, float scale) {
@@ -146,35 +149,25 @@ class UiCollector {
         glyphs_.clear();
         font_.layout(text.text, text.fontSize * scale, text.alignment, rect, glyphs_);
         for (const PlacedGlyph& g : glyphs_) {
-            push({Vec4(g.quad.min, g.quad.max), Vec4(g.uvMin, g.uvMax), text.color,
-                  Vec4(UiInstance::Glyph, 0.0f, kNoFill, 0.0f)},
-                 {});
+            items_.push_back({{Vec4(g.quad.min, g.quad.max), Vec4(g.uvMin, g.uvMax), text.color,
+                               Vec4(UiInstance::Glyph, 0.0f, kNoFill, 0.0f)},
+                              {}});
         }
     }
 
-    // Instances join the current run unless they need a different sprite image.
-    void push(const UiInstance& q, const std::string& sprite) {
-        bool needsNewRun =
-            out_.uiRuns.empty() || (!sprite.empty() && !out_.uiRuns.back().sprite.empty() &&
-                                    out_.uiRuns.back().sprite != sprite);
-        if (needsNewRun) out_.uiRuns.push_back({out_.ui.size(), 0, sprite});
-        UiRun& run = out_.uiRuns.back();
-        if (run.sprite.empty()) run.sprite = sprite;
-        out_.ui.push_back(q);
-        ++run.count;
-    }
-
     const Font& font_;
-    DrawLists& out_;
+    std::vector<UiItem>& items_;
     std::vector<PlacedGlyph> glyphs_;
 };
 
 }  // namespace
 
 void collectUi(const Scene& scene, const Font& font, DrawLists& out) {
-    UiCollector collector(font, out);
+    std::vector<UiItem> items;
+    UiCollector collector(font, items);
     for (Canvas* canvas : canvasesInDrawOrder(scene))
         forEachInDrawOrder(*canvas, [&](GameObject& object) { collector.visit(object); });
+    arrangeUiRuns(items, out.ui, out.uiRuns);
 }
 
 }  // namespace zel::render

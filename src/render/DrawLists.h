@@ -23,6 +23,13 @@ struct MeshInstance {
     Color color;
 };
 
+// A particle: a small square turned toward the camera, spun in its plane.
+struct ParticleInstance {
+    Vec4 positionAndSize;  // world position, edge length
+    Color color;
+    Vec4 spin;  // angle in radians, unused
+};
+
 // A glyph of a 3D label: a parallelogram from origin spanned by right and up.
 struct GlyphInstance {
     Vec3 origin;
@@ -34,23 +41,27 @@ struct GlyphInstance {
 
 // One rectangle of the user interface, in screen pixels.
 struct UiInstance {
-    enum Kind { RoundedRect = 0, Ellipse = 1, Glyph = 2, Sprite = 3 };
+    enum Kind { Shape = 0, Glyph = 1, Sprite = 2 };
     Vec4 rect;  // min x, min y, max x, max y
     Vec4 uv;
     Color color;
-    Vec4 shape;  // kind, corner radius in pixels, right edge of the fill, unused
+    Vec4 shape;  // kind, corner radius in pixels (huge for a circle), right edge of the fill, 0
+
+    Kind kind() const { return static_cast<Kind>(static_cast<int>(shape.x)); }
 };
 
-// A run of user-interface instances drawn with one call; sprite names the image it samples
-// (empty when the run needs none).
+// A run of user-interface instances of one kind drawn with one call; sprite names the image a
+// run of sprites shows.
 struct UiRun {
     std::size_t first = 0;
     std::size_t count = 0;
+    UiInstance::Kind kind = UiInstance::Shape;
     std::string sprite;
 };
 
 struct DrawLists {
-    std::vector<MeshInstance> cubes, columns, quads, particles;
+    std::vector<MeshInstance> cubes, columns, quads;
+    std::vector<ParticleInstance> particles;
     std::vector<GlyphInstance> labels;
     std::vector<UiInstance> ui;
     std::vector<UiRun> uiRuns;

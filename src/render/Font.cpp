@@ -11,7 +11,7 @@ namespace zel::render {
 
 namespace {
 constexpr float kBakePixels = 64.0f;  // em size the distance field is computed at
-constexpr int kPadding = 8;           // pixels of distance around each glyph
+constexpr int kPadding = 5;           // pixels of distance around each glyph
 constexpr int kAtlasWidth = 1024;
 constexpr char32_t kFallback = U'?';
 
@@ -108,6 +108,10 @@ void Font::bake() {
         g.boxMax = Vec2(b.xoff + b.w, -b.yoff) / kBakePixels;
     }
     if (!glyphs_.count(kFallback)) glyphs_[kFallback] = Glyph{};
+}
+
+float Font::fieldStepPerTexel() const {
+    return 128.0f / kPadding / 255.0f;
 }
 
 const Glyph& Font::glyph(char32_t codePoint) const {

@@ -38,6 +38,8 @@ class Font {
     int atlasWidth() const { return atlasWidth_; }
     int atlasHeight() const { return atlasHeight_; }
     const std::vector<std::uint8_t>& atlas() const { return atlas_; }
+    // How much an atlas value (0..1, the glyph's edge at one half) changes over one texel.
+    float fieldStepPerTexel() const;
 
     float ascent() const { return ascent_; }
     float descent() const { return descent_; }  // negative: below the baseline

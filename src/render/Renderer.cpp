@@ -62,26 +62,26 @@ Renderer::Renderer(const std::filesystem::path& assetsDir, Log& log)
     : assetsDir_(assetsDir), log_(log) {
     font_ = std::make_unique<Font>(assetsDir_ / kFontFile);
     buildPrograms();
-    cube_ = makeMesh(roundedBox(0.08f, 3));
+    cube_ = makeMesh(roundedBox(0.08f, 1));
     column_ = makeMesh(cylinder(32));
     quad_ = makeMesh(quad());
-    particle_ = makeMesh(roundedBox(0.0f, 1));
+    particles_ = makeInstanced({4, 4, 4}, sizeof(ParticleInstance));
     labels_ = makeInstanced({3, 3, 3, 4, 4}, sizeof(GlyphInstance));
     ui_buffers_ = makeInstanced({4, 4, 4, 4}, sizeof(UiInstance));
     glGenVertexArrays(1, &emptyVao_);
-    atlas_ =
-        makeTexture(font_->atlasWidth(), font_->atlasHeight(), GL_RED, font_->atlas().data(), true);
+    atlas_ = makeTexture(font_->atlasWidth(), font_->atlasHeight(), GL_RED, font_->atlas().data(),
+                         false);
     const unsigned char white[4] = {255, 255, 255, 255};
     white_ = makeTexture(1, 1, GL_RGBA, white, false);
 }
 
 Renderer::~Renderer() {
-    for (MeshBuffers* m : {&cube_, &column_, &quad_, &particle_}) {
+    for (MeshBuffers* m : {&cube_, &column_, &quad_}) {
         glDeleteVertexArrays(1, &m->vao);
         GLuint buffers[] = {m->vertices, m->indices, m->instances};
         glDeleteBuffers(3, buffers);
     }
-    for (InstanceBuffers* b : {&labels_, &ui_buffers_}) {
+    for (InstanceBuffers* b : {&particles_, &labels_, &ui_buffers_}) {
         glDeleteVertexArrays(1, &b->vao);
         glDeleteBuffers(1, &b->instances);
     }
@@ -101,16 +101,21 @@ void Renderer::buildPrograms() {
     } sources[] = {
         {background_, "background", shaders::kBackgroundVertex, shaders::kBackgroundFragment},
         {mesh_, "mesh", shaders::kMeshVertex, shaders::kMeshFragment},
+        {particle_, "particle", shaders::kParticleVertex, shaders::kParticleFragment},
         {label_, "label", shaders::kLabelVertex, shaders::kLabelFragment},
-        {ui_, "ui", shaders::kUiVertex, shaders::kUiFragment},
+        {uiShape_, "ui shape", shaders::kUiVertex, shaders::kUiShapeFragment},
+        {uiGlyph_, "ui glyph", shaders::kUiVertex, shaders::kUiGlyphFragment},
+        {uiSprite_, "ui sprite", shaders::kUiVertex, shaders::kUiSpriteFragment},
     };
     for (Source& s : sources)
         if (!s.program.build(s.name, s.vertex, s.fragment))
             throw std::runtime_error(s.program.error());
-    for (ShaderProgram* p : {&label_, &ui_}) {
+    float fieldStep = font_->fieldStepPerTexel() * static_cast<float>(font_->atlasHeight());
+    for (ShaderProgram* p : {&label_, &uiShape_, &uiGlyph_, &uiSprite_}) {
         p->use();
         glUniform1i(p->uniform("uAtlas"), 0);
         glUniform1i(p->uniform("uSprite"), 1);
+        glUniform1f(p->uniform("uFieldStep"), fieldStep);
     }
 }
 
@@ -179,27 +184,34 @@ FrameStats Renderer::render(const Scene& scene, const View& view, Vec2 viewport)
     glDepthMask(GL_TRUE);
     glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawOpaqueMeshes(view, stats);
     drawBackground(view, stats);
-    drawMeshes(view, stats);
-    drawLabels(view, stats);
+    drawParticles(view, stats);
+    drawLabels(view, viewport, stats);
     drawUi(viewport, stats);
     glBindVertexArray(0);
     return stats;
 }
 
+// The sky goes in after the opaque meshes, at the far plane with the depth test on, so only
+// the pixels nothing covers are shaded.
 void Renderer::drawBackground(const View& view, FrameStats& stats) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     background_.use();
     Vec3 bg(view.background);
     glUniform3fv(background_.uniform("uTop"), 1, &lighten(bg, 0.25f)[0]);
     glUniform3fv(background_.uniform("uBottom"), 1, &(bg * 0.82f)[0]);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
 }
 
-void Renderer::drawMeshes(const View& view, FrameStats& stats) {
+void Renderer::useMeshProgram(const View& view) {
     Mat4 viewProjection = view.viewProjection();
     mesh_.use();
     glUniformMatrix4fv(mesh_.uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
@@ -219,14 +231,18 @@ void Renderer::drawMeshes(const View& view, FrameStats& stats) {
     glUniform3fv(mesh_.uniform("uGround"), 1, &ground[0]);
     glUniform3fv(mesh_.uniform("uFogColor"), 1, &bg[0]);
     glUniform2fv(mesh_.uniform("uFogRange"), 1, &fogRange[0]);
-
     // An ordinary perspective turns right-handed eye space into left-handed clip space, so
     // its determinant is negative; a positive one means the view mirrors the world, which
     // flips the winding of every triangle on screen.
     bool mirrored = glm::determinant(glm::mat3(viewProjection)) > 0.0f;
     glFrontFace(mirrored ? GL_CW : GL_CCW);
+}
+
+void Renderer::drawOpaqueMeshes(const View& view, FrameStats& stats) {
+    useMeshProgram(view);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -234,15 +250,32 @@ void Renderer::drawMeshes(const View& view, FrameStats& stats) {
     drawMeshBatch(column_, lists_.columns, stats);
     glDisable(GL_CULL_FACE);
     drawMeshBatch(quad_, lists_.quads, stats);
-    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+}
 
+// Particles fade out, so they blend over everything opaque without hiding each other.
+void Renderer::drawParticles(const View& view, FrameStats& stats) {
+    if (lists_.particles.empty()) return;
+    Mat4 viewProjection = view.viewProjection();
+    // The camera's right and up in the world: the rows of the view's rotation.
+    glm::mat3 rotation(view.view);
+    Vec3 right = glm::normalize(Vec3(rotation[0][0], rotation[1][0], rotation[2][0]));
+    Vec3 up = glm::normalize(Vec3(rotation[0][1], rotation[1][1], rotation[2][1]));
+    particle_.use();
+    glUniformMatrix4fv(particle_.uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform3fv(particle_.uniform("uCameraRight"), 1, &right[0]);
+    glUniform3fv(particle_.uniform("uCameraUp"), 1, &up[0]);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    drawMeshBatch(particle_, lists_.particles, stats);
+    glBindVertexArray(particles_.vao);
+    upload(particles_.instances, lists_.particles);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(lists_.particles.size()));
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(lists_.particles.size());
     glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
 }
 
 void Renderer::drawMeshBatch(MeshBuffers& mesh, const std::vector<MeshInstance>& list,
@@ -256,11 +289,12 @@ void Renderer::drawMeshBatch(MeshBuffers& mesh, const std::vector<MeshInstance>&
     stats.instances += static_cast<int>(list.size());
 }
 
-void Renderer::drawLabels(const View& view, FrameStats& stats) {
+void Renderer::drawLabels(const View& view, Vec2 viewport, FrameStats& stats) {
     if (lists_.labels.empty()) return;
     Mat4 viewProjection = view.viewProjection();
     label_.use();
     glUniformMatrix4fv(label_.uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform2fv(label_.uniform("uViewport"), 1, &viewport[0]);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glEnable(GL_DEPTH_TEST);
@@ -280,8 +314,6 @@ void Renderer::drawLabels(const View& view, FrameStats& stats) {
 
 void Renderer::drawUi(Vec2 viewport, FrameStats& stats) {
     if (lists_.ui.empty()) return;
-    ui_.use();
-    glUniform2fv(ui_.uniform("uViewport"), 1, &viewport[0]);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -290,8 +322,16 @@ void Renderer::drawUi(Vec2 viewport, FrameStats& stats) {
     glBindVertexArray(ui_buffers_.vao);
     upload(ui_buffers_.instances, lists_.ui);
     for (const UiRun& run : lists_.uiRuns) {
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, run.sprite.empty() ? white_ : spriteTexture(run.sprite));
+        ShaderProgram& program = run.kind == UiInstance::Glyph    ? uiGlyph_
+                                 : run.kind == UiInstance::Sprite ? uiSprite_
+                                                                  : uiShape_;
+        program.use();
+        glUniform2fv(program.uniform("uViewport"), 1, &viewport[0]);
+        if (run.kind == UiInstance::Sprite) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, spriteTexture(run.sprite));
+            glActiveTexture(GL_TEXTURE0);
+        }
         // Attribute offsets start the run's instances at its first one.
         glBindBuffer(GL_ARRAY_BUFFER, ui_buffers_.instances);
         std::size_t base = run.first * sizeof(UiInstance);
@@ -302,7 +342,6 @@ void Renderer::drawUi(Vec2 viewport, FrameStats& stats) {
         ++stats.drawCalls;
         stats.instances += static_cast<int>(run.count);
     }
-    glActiveTexture(GL_TEXTURE0);
 }
 
 }  // namespace zel::render

@@ -1,7 +1,7 @@
-// Draws the engine's scene with OpenGL ES 3.0: the sky, the lit meshes, the 3D labels, the
-// particles and then the user interface over them. Each kind of thing is one instanced draw
-// (the user interface breaks its run only to switch sprite images), so the cost does not grow
-// by a draw call per object.
+// Draws the engine's scene with OpenGL ES 3.0: the lit meshes, the sky behind them, the
+// particles, the 3D labels and then the user interface over them. Each kind of thing is one
+// instanced draw (the user interface needs a few, by kind and overlap: see UiBatches.h), so the
+// cost does not grow by a draw call per object.
 #pragma once
 
 #include <filesystem>
@@ -57,10 +57,12 @@ class Renderer {
     InstanceBuffers makeInstanced(std::initializer_list<int> vec4Sizes, GLsizei stride);
     GLuint spriteTexture(const std::string& name);
 
+    void useMeshProgram(const View& view);
+    void drawOpaqueMeshes(const View& view, FrameStats& stats);
     void drawBackground(const View& view, FrameStats& stats);
-    void drawMeshes(const View& view, FrameStats& stats);
+    void drawParticles(const View& view, FrameStats& stats);
     void drawMeshBatch(MeshBuffers& mesh, const std::vector<MeshInstance>& list, FrameStats& stats);
-    void drawLabels(const View& view, FrameStats& stats);
+    void drawLabels(const View& view, Vec2 viewport, FrameStats& stats);
     void drawUi(Vec2 viewport, FrameStats& stats);
 
     std::filesystem::path assetsDir_;
@@ -68,9 +70,9 @@ class Renderer {
     std::unique_ptr<Font> font_;
     DrawLists lists_;
 
-    ShaderProgram background_, mesh_, label_, ui_;
-    MeshBuffers cube_, column_, quad_, particle_;
-    InstanceBuffers labels_, ui_buffers_;
+    ShaderProgram background_, mesh_, particle_, label_, uiShape_, uiGlyph_, uiSprite_;
+    MeshBuffers cube_, column_, quad_;
+    InstanceBuffers particles_, labels_, ui_buffers_;
     GLuint emptyVao_ = 0;
     GLuint atlas_ = 0;
     GLuint white_ = 0;
