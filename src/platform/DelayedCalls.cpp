@@ -25,7 +25,8 @@ void DelayedCalls::tick(double now) {
     std::uint64_t horizon = nextSeq_;
     std::vector<Call> due;
     std::erase_if(calls_, [&](const Call& c) {
-        if (c.seq >= horizon || c.due > now) return false;
+        // Game time is a sum of frame times: a small tolerance keeps rounding from costing a frame.
+        if (c.seq >= horizon || c.due > now + 1e-6) return false;
         due.push_back(c);
         return true;
     });

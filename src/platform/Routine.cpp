@@ -4,6 +4,12 @@
 
 namespace zel {
 
+namespace {
+// Game time is a sum of frame times; a wait of whole frames must not end a frame late because
+// of rounding (waits are given as floats).
+constexpr double kTimeTolerance = 1e-6;
+}  // namespace
+
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
         if (handle_) handle_.destroy();
@@ -90,9 +96,9 @@ void RoutineScheduler::tickFrame(double now, long frame) {
             e.finished = true;
             continue;
         }
-        bool due =
-            (e.wait.kind == RoutineWait::Kind::Seconds && now >= e.wakeAt && frame > e.waitFrame) ||
-            (e.wait.kind == RoutineWait::Kind::NextFrame && frame > e.waitFrame);
+        bool due = (e.wait.kind == RoutineWait::Kind::Seconds && now + kTimeTolerance >= e.wakeAt &&
+                    frame > e.waitFrame) ||
+                   (e.wait.kind == RoutineWait::Kind::NextFrame && frame > e.waitFrame);
         if (due) resume(e, now, frame);
     }
     ticking_ = false;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "Engine.h"
+
 namespace zel {
 
 Scene::~Scene() {
-    // Components are told nothing here: the engine is going away with the scene.
-    for (auto& o : objects_) o->destroyed_ = true;
+    // Everything goes with the scene: each component is told, as at any destruction.
+    for (auto& o : objects_) finishDestroy(*o);
     objects_.clear();
 }
 
@@ -132,13 +134,20 @@ void Scene::finishDestroy(GameObject& object) {
     if (object.destroyed_) return;
     for (auto& c : object.components_) {
         if (c->destroyed_) continue;
-        if (c->awoken_) c->onDestroy();
-        c->destroyed_ = true;
-        ++deadComponents_;
+        retire(*c);
     }
     object.destroyed_ = true;
     // Children that joined after the destroy was asked for go too.
     for (Transform* child : object.transform().children()) finishDestroy(child->gameObject());
+}
+
+// A component's destruction: it is told, and its routines and delayed calls end with it.
+void Scene::retire(Component& c) {
+    if (c.awoken_) c.onDestroy();
+    c.destroyed_ = true;
+    ++deadComponents_;
+    engine_.routines().stopAllOf(&c);
+    engine_.delayedCalls().cancel(c, "");
 }
 
 void Scene::flushDestroyed() {
@@ -151,9 +160,7 @@ void Scene::flushDestroyed() {
             if (auto* go = dynamic_cast<GameObject*>(o.get())) {
                 finishDestroy(*go);
             } else if (auto* c = dynamic_cast<Component*>(o.get())) {
-                if (c->awoken_) c->onDestroy();
-                c->destroyed_ = true;
-                ++deadComponents_;
+                retire(*c);
                 auto& list = c->owner_->components_;
                 list.erase(
                     std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }),

@@ -73,6 +73,7 @@ class Scene {
     void wake(Component& c);
     void markDestroyed(GameObject& object);
     void finishDestroy(GameObject& object);
+    void retire(Component& c);
     void compactComponents();
 
     Engine& engine_;

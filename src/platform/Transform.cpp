@@ -57,12 +57,16 @@ Vec3 Transform::lossyScale() const {
     return s;
 }
 
+// Each level of the chain is scale, then rotation, then translation; walking it level by level
+// is exact and needs no matrix inverse.
 Vec3 Transform::transformPoint(Vec3 local) const {
-    return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
+    Vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
+    return parent_ ? parent_->transformPoint(p) : p;
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-    return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
+    Vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
+    return (glm::conjugate(localRotation_) * (p - localPosition_)) / localScale_;
 }
 
 Vec3 Transform::transformDirection(Vec3 local) const {
