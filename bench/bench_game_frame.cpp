@@ -64,6 +64,8 @@ void BM_GameFrame(benchmark::State& state) {
     int blocks = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // The game goes on: no wave falls due while the board is measured.
+        M_Input::I->TimeCounter = 0.0f;
         // Every block in the air: a rise of one slot, as a wave gives.
         blocks = 0;
         for (auto& t : M_Input::I->TowerList) {
@@ -78,6 +80,7 @@ void BM_GameFrame(benchmark::State& state) {
         state.ResumeTiming();
         engine.frame();
     }
+    state.counters["game_running"] = M_Input::I->isGameStarted && !M_Input::I->isGameEnded;
     state.counters["towers"] = towers;
     state.counters["blocks"] = blocks;
     state.counters["budget_ms"] = kBudgetNs / 1e6;

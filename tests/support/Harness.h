@@ -27,13 +27,16 @@ class Harness {
     void press(Vec2 screen) { engine_.input().pointerDown(screen); }
     void move(Vec2 screen) { engine_.input().pointerMove(screen); }
     void release() { engine_.input().pointerUp(); }
-    // Press, run frames until a physics step has seen it, release, run one frame.
+    // Press, run frames until a physics step has seen it, release, run frames until a physics
+    // step has seen the release.
     void tap(Vec2 screen) {
         press(screen);
         do frames(1);
         while (engine_.input().fixedStepsSincePress() < 1);
         release();
-        frames(1);
+        long steps = engine_.time().fixedStepCount();
+        do frames(1);
+        while (engine_.time().fixedStepCount() == steps);
     }
 
   private:

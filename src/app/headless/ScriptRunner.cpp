@@ -139,7 +139,13 @@ void ScriptRunner::tapAt(Vec2 screen) {
         if (input.fixedStepsSincePress() >= 1) break;
     }
     input.pointerUp();
-    engine_.frame();
+    // Run until a physics step has seen the release too, so that a tap right after this one
+    // is a new press.
+    long steps = engine_.time().fixedStepCount();
+    for (int i = 0; i < 1000; ++i) {
+        engine_.frame();
+        if (engine_.time().fixedStepCount() > steps) break;
+    }
 }
 
 void ScriptRunner::clickButton(const std::string& handler, const std::string& argument) {
