@@ -130,11 +130,15 @@ void M_Level::MoneyShowEffect(int Amount, Vec3 startPos, GameObject& endPos,
     // Reserved up front: the coins' flights refer to their entries while they fly.
     effect->coins.reserve(count);
 
-    Vec3 here = transform().position();
+    // Each coin is made unturned, under the parent, at the start position, at scale 0.8. The
+    // local values that give that are the same for every coin, so they are worked out once.
+    Transform& parent = parentObject.transform();
+    Vec3 localStart = parent.inverseTransformPoint(effect->startPos);
+    Quat localRotation = glm::inverse(parent.rotation());
     for (int i = 0; i < count; ++i) {
-        GameObject& coin = scene().instantiate(CoinPrefab, here, kIdentityRotation);
-        coin.transform().setParent(&parentObject.transform(), true);
-        coin.transform().setPosition(effect->startPos);
+        GameObject& coin = scene().instantiate(CoinPrefab, &parent);
+        coin.transform().setLocalPosition(localStart);
+        coin.transform().setLocalRotation(localRotation);
         coin.transform().setLocalScale(Vec3(0.8f));
         effect->coins.push_back({coin, false});
         MoneyGoTask(*effect, i);

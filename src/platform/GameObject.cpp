@@ -4,7 +4,9 @@
 
 namespace zel {
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)) {}
+GameObject::GameObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)) {
+    components_.reserve(2);
+}
 
 GameObject::~GameObject() = default;
 

@@ -40,22 +40,19 @@ GameObject& Scene::instantiate(const ObjectTemplate& tpl, Transform* parent) {
     return *root;
 }
 
-void Scene::build(const std::function<void()>& fn) {
-    ++buildDepth_;
-    fn();
+void Scene::endBuild() {
     if (--buildDepth_ > 0) return;
-    std::vector<std::weak_ptr<Component>> woken;
-    woken.swap(pendingAwake_);
-    for (auto& w : woken)
-        if (auto c = w.lock()) wake(*c);
+    // Awakes may build more (a component that instantiates in awake): those join the list.
+    for (std::size_t i = 0; i < pendingAwake_.size(); ++i)
+        if (auto c = pendingAwake_[i].lock()) wake(*c);
+    pendingAwake_.clear();
 }
 
 void Scene::componentAdded(Component& c) {
-    components_.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
-    if (buildDepth_ > 0)
-        pendingAwake_.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
-    else
-        wake(c);
+    std::weak_ptr<Component> self = std::static_pointer_cast<Component>(c.shared_from_this());
+    if (buildDepth_ > 0) pendingAwake_.push_back(self);
+    components_.push_back(std::move(self));
+    if (buildDepth_ == 0) wake(c);
 }
 
 void Scene::wake(Component& c) {

@@ -32,7 +32,12 @@ class Scene {
 
     // Runs fn as one build: the components it adds are woken (awake) when it returns, in
     // the order they were added, so that a component may find its siblings and children.
-    void build(const std::function<void()>& fn);
+    template <class Fn>
+    void build(Fn&& fn) {
+        beginBuild();
+        fn();
+        endBuild();
+    }
 
     // Takes effect at the end of the frame; children go too.
     void destroy(GameObject& object);
@@ -69,6 +74,8 @@ class Scene {
 
   private:
     friend class GameObject;
+    void beginBuild() { ++buildDepth_; }
+    void endBuild();
     void componentAdded(Component& c);
     void wake(Component& c);
     void markDestroyed(GameObject& object);
