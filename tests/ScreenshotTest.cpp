@@ -62,11 +62,15 @@ class DemoScreenshot : public ::testing::Test {
         static test::TempDir dir;
         std::filesystem::path png = dir.path() / "demo.png";
         std::filesystem::path err = dir.path() / "stderr.txt";
-        std::string command = "SDL_VIDEODRIVER=offscreen '" + std::string(ZEL_APP_PATH) +
-                              "' --scene demo --size " + std::to_string(kWidth) + "x" +
-                              std::to_string(kHeight) + " --frames " + std::to_string(kFrames) +
-                              " --screenshot '" + png.string() + "' --data-dir '" +
-                              dir.path().string() + "' 2>'" + err.string() + "'";
+        // In a sanitizer build the GL driver's own allocations, still held when it is
+        // unloaded at exit, would read as leaks of the program: leak checking is left to the
+        // tests that run the game's code in process.
+        std::string command =
+            "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "
+            "SDL_VIDEODRIVER=offscreen '" +
+            std::string(ZEL_APP_PATH) + "' --scene demo --size " + std::to_string(kWidth) + "x" +
+            std::to_string(kHeight) + " --frames " + std::to_string(kFrames) + " --screenshot '" +
+            png.string() + "' --data-dir '" + dir.path().string() + "' 2>'" + err.string() + "'";
         int raw = std::system(command.c_str());
         status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         stderr_ = readFile(err);
