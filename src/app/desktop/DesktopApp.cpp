@@ -86,8 +86,9 @@ class DesktopApp {
                 engine_.frame(clock.tick());
             }
             window_.present();
-            if (!screenshotRun && !window_.vsync())
-                clock.waitUntil(1.0 / engine_.time().targetFrameRate());
+            // Vsync (where it works) already holds a frame for the display; a display without
+            // it, or faster than the target, is held here.
+            if (!screenshotRun) clock.waitUntil(1.0 / engine_.time().targetFrameRate());
         }
         engine_.shutdown();
         return status;

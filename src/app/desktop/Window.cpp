@@ -33,9 +33,8 @@ Window::Window(const std::string& title, Vec2 size, bool vsync) {
         error_ = std::string("cannot get OpenGL ES 3.0 for the window: ") + SDL_GetError();
         return;
     }
-    // Vsync where the display offers it; otherwise the frame loop paces itself.
-    vsync_ = vsync && SDL_GL_SetSwapInterval(1) == 0;
-    if (!vsync_) SDL_GL_SetSwapInterval(0);
+    // Vsync where the display offers it; the frame loop paces itself as well.
+    if (!vsync || SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
 }
 
 Window::~Window() {

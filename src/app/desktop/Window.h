@@ -26,13 +26,11 @@ class Window {
     Vec2 drawableSize() const;
     void toggleFullScreen();
     void present() { SDL_GL_SwapWindow(window_); }
-    bool vsync() const { return vsync_; }
 
   private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool sdlStarted_ = false;
-    bool vsync_ = false;
     std::string error_;
 };
 
