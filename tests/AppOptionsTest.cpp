@@ -63,7 +63,6 @@ TEST(AppOptions, BadCommandLinesSayWhatIsWrong) {
         {{"--size", "540"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT"},
         {{"--headless", "--screenshot", "a.png"}, "cannot go with --headless"},
-        {{"--script", "s.txt"}, "--script goes with --headless"},
     };
     for (const Case& c : cases) {
         ParsedOptions p = parseAppOptions(c.args);

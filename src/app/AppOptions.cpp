@@ -86,8 +86,6 @@ ParsedOptions parseAppOptions(const std::vector<std::string>& args) {
         result.error = "option --frames goes with --screenshot FILE";
     else if (o.headless && !o.screenshot.empty())
         result.error = "option --screenshot needs the window: it cannot go with --headless";
-    else if (!o.headless && !o.script.empty())
-        result.error = "option --script goes with --headless";
     else if (!o.screenshot.empty() && !framesGiven)
         o.frames = 1;
     return result;
@@ -114,7 +112,8 @@ Options:
   --screenshot FILE    write the window's picture to FILE as PNG and exit
   --frames N           with --screenshot: run N frames first (default 1)
   --headless           run without a window, driven by commands (see --script)
-  --script FILE        with --headless: read the commands from FILE (default: stdin)
+  --script FILE        read commands from FILE (headless default: stdin); in the window
+                       they are played first, then the game goes on (or --screenshot)
 
 Keys: F11 toggles full screen. Closing the window ends the game; progress is kept.
 )";

@@ -55,23 +55,25 @@ void buildTopBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers& 
     level.FinishBlockAmountText =
         ui::label(scene, finished.gameObject(), "FinishBlockAmountText",
                   {{0.5f, 0.5f}, {150, 90}, {30, 0}}, "x0", 52, style::kText);
+    ui::label(scene, bar, "FinishBestCaption", {kTopRight, {120, 50}, {-375, -172}}, "BEST", 32,
+              style::kTextDim);
     level.FinishBlockAmountBestText =
-        ui::label(scene, bar, "FinishBlockAmountBestText", {kTopRight, {250, 50}, {-330, -175}},
-                  "0", 34, style::kTextDim);
+        ui::label(scene, bar, "FinishBlockAmountBestText", {kTopRight, {100, 50}, {-280, -172}},
+                  "0", 32, style::kAccent);
 
     // Level name and score.
-    level.LevelText = ui::label(scene, bar, "LevelText", {kTop, {400, 70}, {0, -95}},
-                                levelMode ? "LEVEL 1" : "ENDLESS", 52, style::kTextDim);
+    level.LevelText = ui::label(scene, bar, "LevelText", {kTop, {400, 60}, {0, -190}},
+                                levelMode ? "LEVEL 1" : "ENDLESS", 40, style::kTextDim);
     level.ScoreText =
-        ui::label(scene, bar, "ScoreText", {kTop, {700, 150}, {0, -225}}, "0", 140, style::kText);
-    ui::label(scene, bar, "HighScoreCaption", {kTop, {200, 50}, {-60, -320}}, "BEST", 38,
+        ui::label(scene, bar, "ScoreText", {kTop, {700, 150}, {0, -290}}, "0", 140, style::kText);
+    ui::label(scene, bar, "HighScoreCaption", {kTop, {200, 50}, {-60, -385}}, "BEST", 38,
               style::kTextDim);
-    level.HighScoreText = ui::label(scene, bar, "HighScoreText", {kTop, {200, 50}, {70, -320}}, "0",
+    level.HighScoreText = ui::label(scene, bar, "HighScoreText", {kTop, {200, 50}, {70, -385}}, "0",
                                     38, style::kAccent);
 
     // The level's goal: a tile of the target block with its number, and how many are left.
     Image& goal =
-        ui::panel(scene, bar, "TargetPanel", {kTop, {330, 120}, {0, -430}}, style::kPanel, 40);
+        ui::panel(scene, bar, "TargetPanel", {kTop, {330, 120}, {0, -490}}, style::kPanel, 40);
     goal.gameObject().setActive(levelMode);
     Image& tile = ui::panel(scene, goal.gameObject(), "BlockImage",
                             {{0.0f, 0.5f}, {90, 90}, {70, 0}}, style::kAccent, 18);
@@ -86,7 +88,7 @@ void buildTopBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers& 
 
 // The wave bar: child 0 the fill (tagged "fillImage"), child 1 the frozen fill, child 2 the
 // companion bar, child 3 the freeze indicator.
-void buildWaveBar(Scene& scene, GameObject& bar, const Handlers& on, M_Input& input,
+void buildWaveBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers& on, M_Input& input,
                   M_Level& level) {
     Image& track =
         ui::panel(scene, bar, "WaveBar", {kBottom, {700, 46}, {-40, 340}}, style::kWaveTrack, 23);
@@ -113,9 +115,11 @@ void buildWaveBar(Scene& scene, GameObject& bar, const Handlers& on, M_Input& in
     input.freezeTimeText = ui::label(scene, snow.gameObject(), "FreezeTimeText",
                                      {{0.5f, 0.5f}, {96, 96}}, "10", 48, style::kBlockLabel);
 
-    input.LevelWaveCounterText =
-        ui::label(scene, bar, "LevelWaveCounterText", {kBottom, {400, 60}, {-40, 410}}, "WAVE 0",
-                  44, style::kTextDim);
+    Text& waves = ui::label(scene, bar, "LevelWaveCounterText", {kBottom, {400, 60}, {-40, 410}},
+                            "WAVE 0", 44, style::kTextDim);
+    input.LevelWaveCounterText = waves;
+    // Only level mode counts its waves; endless mode keeps the label but does not show it.
+    waves.gameObject().setActive(levelMode);
 
     Button& next =
         ui::button(scene, bar, "NewSetButton", {kBottom, {130, 130}, {430, 340}}, style::kPlay, "+",
@@ -238,7 +242,7 @@ void buildHud(Scene& scene, GameObject& canvas, bool levelMode, const GameData& 
     GameObject& bar = ui::stretched(scene, canvas, "InGameBar");
     level.InGameBar = bar;
     buildTopBar(scene, bar, levelMode, on, level);
-    buildWaveBar(scene, bar, on, input, level);
+    buildWaveBar(scene, bar, levelMode, on, input, level);
 
     GameObject& skills = buildSkillBar(scene, bar, "SkillBar", data, on, &input);
     skills.setActive(false);

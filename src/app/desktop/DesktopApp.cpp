@@ -1,5 +1,6 @@
 #include "DesktopApp.h"
 
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -10,6 +11,8 @@
 #include "OpenAlAudio.h"
 #include "SdlInput.h"
 #include "Window.h"
+#include "app/headless/ScriptRunner.h"
+#include "game/M_Level.h"
 #include "platform/Engine.h"
 #include "render/CameraView.h"
 #include "render/Renderer.h"
@@ -71,6 +74,10 @@ class DesktopApp {
                 engine_.audio().setBackend(std::move(audio));
         engine_.setRenderHook([this] { draw(); });
         engine_.loadScene(builder);
+        if (!options_.script.empty()) {
+            int scriptStatus = playScript();
+            if (scriptStatus != 0) return scriptStatus;
+        }
         FrameClock clock;
         int status = 0;
         while (!quit_ && !engine_.quitRequested()) {
@@ -95,6 +102,20 @@ class DesktopApp {
     }
 
   private:
+    // Plays the script's commands in the window at the fixed frame time, as headless would.
+    int playScript() {
+        std::ifstream file(options_.script);
+        if (!file) {
+            std::cerr << "zelvora: cannot read the script " << options_.script << "\n";
+            return 2;
+        }
+        engine_.frame();
+        ScriptRunner runner(engine_, std::cout, std::cerr);
+        runner.run(file);
+        if (runner.quitRequested()) quit_ = true;
+        return 0;
+    }
+
     void draw() {
         render::View view = render::mainCameraView();
         renderer_.render(engine_.scene(), view, engine_.screenSize());
@@ -105,6 +126,9 @@ class DesktopApp {
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) {
                 quit_ = true;
+            } else if (isPutAside(event)) {
+                // A phone game pauses when it is put aside.
+                if (M_Level::I) M_Level::I->onFocusLost();
             } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 &&
                        !event.key.repeat) {
                 window_.toggleFullScreen();
@@ -112,6 +136,13 @@ class DesktopApp {
                 input_.handle(event, engine_.input());
             }
         }
+    }
+
+    static bool isPutAside(const SDL_Event& event) {
+        return (event.type == SDL_WINDOWEVENT &&
+                (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                 event.window.event == SDL_WINDOWEVENT_MINIMIZED)) ||
+               event.type == SDL_APP_WILLENTERBACKGROUND;
     }
 
     int writeScreenshot() {

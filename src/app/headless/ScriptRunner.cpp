@@ -208,6 +208,10 @@ void ScriptRunner::execute(const std::string& command, const std::vector<std::st
         std::string name = M_Level::I && M_Level::I->LevelObject ? M_Level::I->saveFileName() : "";
         auto contents = name.empty() ? std::nullopt : engine_.files().read(name);
         out_ << (contents ? *contents : std::string("null")) << '\n';
+    } else if (command == "focus-lost") {
+        // The window or page is put aside, as a player's phone does.
+        expectArgs(args, 0, 0);
+        if (M_Level::I) M_Level::I->onFocusLost();
     } else if (command == "quit") {
         expectArgs(args, 0, 0);
         quit_ = true;
