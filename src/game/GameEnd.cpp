@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controller/M_Input.h"
+#include "game/Labels.h"
 #include "game/LevelInfo.h"
 #include "game/M_Level.h"
 #include "platform/Engine.h"
@@ -13,21 +14,9 @@ namespace zel {
 
 namespace {
 
-void show(const Handle<GameObject>& object, bool visible) {
-    if (object) object->setActive(visible);
-}
-
-void write(const Handle<Text>& label, const std::string& text) {
-    if (label) label->text = text;
-}
-
-void write(const Handle<Text>& label, int value) {
-    write(label, std::to_string(value));
-}
-
-std::string textOf(const Handle<Text>& label) {
-    return label ? label->text : std::string();
-}
+using labels::show;
+using labels::textOf;
+using labels::write;
 
 GameObject* parentOf(const Handle<GameObject>& object) {
     if (!object) return nullptr;

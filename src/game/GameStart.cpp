@@ -5,6 +5,7 @@
 
 #include "board/LevelSettings.h"
 #include "controller/M_Input.h"
+#include "game/Labels.h"
 #include "game/LevelInfo.h"
 #include "game/M_Level.h"
 #include "levels/LevelSaveSystem.h"
@@ -16,17 +17,9 @@ M_Level* M_Level::I = nullptr;
 
 namespace {
 
-void show(const Handle<GameObject>& object, bool visible) {
-    if (object) object->setActive(visible);
-}
-
-void write(const Handle<Text>& label, const std::string& text) {
-    if (label) label->text = text;
-}
-
-void write(const Handle<Text>& label, int value) {
-    write(label, std::to_string(value));
-}
+using labels::show;
+using labels::textOf;
+using labels::write;
 
 // Authored lists the start relies on must hold their entries; a short one is reported and
 // padded so that the game runs on (a missing price is never affordable).

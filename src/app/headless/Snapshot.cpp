@@ -4,6 +4,7 @@
 #include "board/Tower.h"
 #include "controller/M_Input.h"
 #include "feedback/M_Settings.h"
+#include "game/Labels.h"
 #include "game/M_Level.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
