@@ -27,6 +27,10 @@ Vec3 TextLabel3D::worldCenter() const {
     return t.transformPoint(offset) + t.rotation() * Vec3(0.0f, 0.0f, -kLift);
 }
 
+float TextLabel3D::worldFontSize() const {
+    return scaleWithObject ? fontSize * transform().lossyScale().y : fontSize;
+}
+
 void ParticleBurst::start() {
     emit();
 }

@@ -60,14 +60,20 @@ class MeshRenderer : public Component {
 // A line of text drawn flat on the front face of the object: the face toward a camera that
 // looks down +z, which is the object's local -z face (a unit cube's face at local z = -0.5).
 // The text is centred on offset (in the object's local space), follows the object's position
-// and rotation, and keeps its size in world units whatever the object's scale.
+// and rotation, and keeps its size in world units whatever the object's scale unless it is
+// asked to scale with the object.
 class TextLabel3D : public Component {
   public:
     std::string text;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
-    // Height of the font's em square in world units.
+    // Height of the font's em square in world units (times the object's world height scale
+    // when scaleWithObject is set).
     float fontSize = 0.5f;
     Vec3 offset{0.0f, 0.0f, -0.5f};
+    bool scaleWithObject = false;
+
+    // The em height drawn, in world units.
+    float worldFontSize() const;
 
     // Where the text is centred, in world space, pushed a hair off the face so it never
     // flickers into the surface.

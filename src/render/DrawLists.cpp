@@ -59,7 +59,7 @@ void addLabel(const TextLabel3D& label, const Mat4& viewProjection, const Font& 
     Vec3 right, up;
     labelAxes(label, viewProjection, center, right, up);
     scratch.clear();
-    font.layout(label.text, label.fontSize, Text::Alignment::Center, Rect{}, scratch);
+    font.layout(label.text, label.worldFontSize(), Text::Alignment::Center, Rect{}, scratch);
     for (const PlacedGlyph& g : scratch) {
         Vec3 origin = center + right * g.quad.min.x + up * g.quad.min.y;
         out.labels.push_back({origin, right * g.quad.width(), up * g.quad.height(),

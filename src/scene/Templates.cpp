@@ -16,6 +16,9 @@ namespace zel {
 
 namespace {
 
+// The label's normal scale; power-of-two mode gives numbers from 1024 up a smaller one.
+const Vec3 kLabelScale(0.127f, 0.156f, 0.127f);
+
 // The visible cube is the block's first child, at the rest scale the merge pulse returns to;
 // the label sits on the face toward the camera.
 ObjectTemplate blockTemplate(std::shared_ptr<Material> material) {
@@ -30,10 +33,15 @@ ObjectTemplate blockTemplate(std::shared_ptr<Material> material) {
                 mesh.transform().setLocalScale(Vec3(0.8f, 0.65f, 0.8f));
                 mesh.addComponent<MeshRenderer>(MeshRenderer::Mesh::Cube, material);
 
+                // The label's own scale is its size: the game shrinks it for long numbers, and
+                // it shrinks with the block when a finished block flies into its icon.
                 GameObject& labelObject = scene.createObject("Label", &root.transform());
+                labelObject.transform().setLocalScale(kLabelScale);
+                labelObject.transform().setLocalPosition(Vec3(0.0f, 0.0f, -0.401f));
                 auto& label = labelObject.addComponent<TextLabel3D>();
-                label.offset = Vec3(0.0f, 0.0f, -0.401f);
-                label.fontSize = 0.36f;
+                label.offset = Vec3(0.0f);
+                label.scaleWithObject = true;
+                label.fontSize = 0.36f / kLabelScale.y;
                 label.color = style::kBlockLabel;
 
                 auto& block = root.addComponent<Block>();
