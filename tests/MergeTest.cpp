@@ -80,7 +80,7 @@ TEST(Merge, ChainSlidesOnWithCombosThatScoreDouble) {
         {{7, 4, 3}, {7, 5}, 4 + 2 * 5, {"COMBO X2"}},
     };
     for (const Case& c : cases) {
-        ControllerBoard b(BoardSpec{{{2, 3}, c.target}, 8});
+        ControllerBoard b(BoardLayout{{{2, 3}, c.target}, 8});
         double dropped = dropOnto(b, 0, 1);
         std::vector<double> times = mergeTimes(b, 1);
 
@@ -102,7 +102,7 @@ TEST(Merge, ChainSlidesOnWithCombosThatScoreDouble) {
 }
 
 TEST(Merge, ComboLabelSitsOnTheCanvasAndPlaysItsAnimation) {
-    ControllerBoard b(BoardSpec{{{2, 3}, {1, 4, 3}}, 8});
+    ControllerBoard b(BoardLayout{{{2, 3}, {1, 4, 3}}, 8});
     dropOnto(b, 0, 1);
     ASSERT_TRUE(b.runUntil([&] { return b.comboTexts().size() == 1; }));
     GameObject* label = nullptr;
@@ -116,7 +116,7 @@ TEST(Merge, ComboLabelSitsOnTheCanvasAndPlaysItsAnimation) {
 
 TEST(Freeze, StartsAtTheThirdMergeAndHoldsTheWaveTimerForTenSeconds) {
     // The 2s keep a pair on the board, so that no wave follows the chain.
-    ControllerBoard b(BoardSpec{{{2, 3}, {1, 5, 4, 3}, {2}}, 8});
+    ControllerBoard b(BoardLayout{{{2, 3}, {1, 5, 4, 3}, {2}}, 8});
     M_Input& in = b.input();
     dropOnto(b, 0, 1);
     ASSERT_TRUE(b.runUntil([&] { return in.Freeze; }));
@@ -146,7 +146,7 @@ TEST(Freeze, StartsAtTheThirdMergeAndHoldsTheWaveTimerForTenSeconds) {
 }
 
 TEST(Freeze, LabelCountsWholeSecondsWithHalvesToTheEvenNeighbour) {
-    ControllerBoard b(BoardSpec{{{2, 3}, {1, 5, 4, 3}}, 8});
+    ControllerBoard b(BoardLayout{{{2, 3}, {1, 5, 4, 3}}, 8});
     dropOnto(b, 0, 1);
     ASSERT_TRUE(b.runUntil([&] { return b.input().Freeze; }));
     std::vector<std::string> seen;
@@ -199,7 +199,7 @@ TEST(BoardCheck, FindsPairsAndTheHighestAndLowestNumbers) {
         {{{5, 9}, {9}, {2}}, true, 9, 2},
     };
     for (const Case& c : cases) {
-        ControllerBoard b(BoardSpec{c.towers});
+        ControllerBoard b(BoardLayout{c.towers});
         EXPECT_EQ(b.input().IsSetAvailable(), c.pair);
         EXPECT_EQ(b.level().MaksNumberInGame, c.highest);
         EXPECT_EQ(b.level().MinNumberInGame, c.lowest);
@@ -217,7 +217,7 @@ TEST(BoardCheck, CountsTheLiftedBlock) {
         {{{2, 1}, {1}}, true, 2},
     };
     for (const Case& c : cases) {
-        ControllerBoard b(BoardSpec{c.towers});
+        ControllerBoard b(BoardLayout{c.towers});
         b.tapTower(0);
         ASSERT_TRUE(b.input().Block_);
         EXPECT_EQ(b.input().IsSetAvailable(), c.pair);
@@ -228,7 +228,7 @@ TEST(BoardCheck, CountsTheLiftedBlock) {
 // The finished block leaves its tower for its finish flight; the number under it, even when it is
 // the target number too, is left alone.
 TEST(Merge, BlockThatFinishesEndsTheChain) {
-    ControllerBoard b(BoardSpec{{{1, 6}, {7, 2, 6}}, 8, true});
+    ControllerBoard b(BoardLayout{{{1, 6}, {7, 2, 6}}, 8, true});
     b.level().levelInfo.Target = 7;
     dropOnto(b, 0, 1);
     ASSERT_TRUE(b.runUntil([&] { return !b.input().MergeTime; }));

@@ -94,7 +94,7 @@ TEST(Drop, OnlyAPlainDescentPlaysFallATenthOfASecondIn) {
 TEST(Drop, FullTowerSendsTheBlockHome) {
     // A full tower takes no block, whether or not its top block matches.
     for (int top : {4, 3}) {
-        ControllerBoard b(BoardSpec{{{1, 3}, {2, top}}, 2});
+        ControllerBoard b(BoardLayout{{{1, 3}, {2, top}}, 2});
         liftFrom(b, 0);
         b.tapTower(1);
         EXPECT_TRUE(b.tower(0).TowerTask);
@@ -110,7 +110,7 @@ TEST(Drop, FullTowerSendsTheBlockHome) {
 }
 
 TEST(QueuedDrop, IntoATowerThatIsFullWhenTheLiftEndsSendsTheBlockHome) {
-    ControllerBoard b(BoardSpec{{{1, 3}, {2, 4}}, 2});
+    ControllerBoard b(BoardLayout{{{1, 3}, {2, 4}}, 2});
     b.tapTower(0);
     b.tapTower(1);  // queued during the lift
     ASSERT_TRUE(b.tower(1).TowerTask);

@@ -171,7 +171,7 @@ TEST(WaveStart, HeldFingerPostponesADueWaveWhileTheTimerRunsOn) {
 
 // Every third wave the rightmost tower's block takes the lowest number on the board.
 TEST(WaveRoutine, EveryThirdWaveGivesTheRightmostTowerAHelpBlock) {
-    ControllerBoard b(BoardSpec{{{1, 9}, {8}, {7}}, 20});
+    ControllerBoard b(BoardLayout{{{1, 9}, {8}, {7}}, 20});
     M_Input& in = b.input();
     // Draws from 5 up, so that only a help block can be a 1.
     for (Curve& c : in.RandomCurves) c = Curve::linear(0.0f, 0.5f, 1.0f, 0.6f);
@@ -264,7 +264,7 @@ TEST(WaveButton, WithAnEmptyHandResetsTheTimer) {
 }
 
 TEST(LevelMode, CountsTheWavesDownToTheLosingWave) {
-    ControllerBoard b(BoardSpec{{{1, 2}, {3}, {4}}, 20, true});
+    ControllerBoard b(BoardLayout{{{1, 2}, {3}, {4}}, 20, true});
     M_Input& in = b.input();
     in.LevelWaveCounter = 3;
     in.SetTime = 1.0f;

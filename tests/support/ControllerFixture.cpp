@@ -84,17 +84,17 @@ Text& text(Scene& scene, GameObject& parent, const std::string& name) {
 
 }  // namespace
 
-ControllerBoard::ControllerBoard(BoardSpec spec) {
+ControllerBoard::ControllerBoard(BoardLayout layout) {
     blockTemplate_ = blockTemplate();
     scene().build([&] {
         buildCamera();
         buildSoundPlayer();
-        buildManagers(spec);
+        buildManagers(layout);
         buildHud();
-        buildTowers(spec);
+        buildTowers(layout);
     });
-    for (std::size_t i = 0; i < spec.towers.size(); ++i)
-        for (int number : spec.towers[i]) addBlock(static_cast<int>(i), number);
+    for (std::size_t i = 0; i < layout.towers.size(); ++i)
+        for (int number : layout.towers[i]) addBlock(static_cast<int>(i), number);
     input_->Starter();
     input_->isGameStarted = true;
 }
@@ -129,13 +129,13 @@ void ControllerBoard::buildSoundPlayer() {
     engine().prefs().setInt("IsSoundActive", 1);
 }
 
-void ControllerBoard::buildManagers(const BoardSpec& spec) {
+void ControllerBoard::buildManagers(const BoardLayout& layout) {
     GameObject& managers = scene().createObject("Managers");
     input_ = &managers.addComponent<M_Input>();
     // The game manager and the saved-game system are here for their fields only.
     level_ = &managers.addComponent<M_Level>();
     level_->setEnabled(false);
-    level_->LevelSystem = spec.levelMode;
+    level_->LevelSystem = layout.levelMode;
     level_->levelInfo.Target = 15;
     level_->FreezeBar = scene().createObject("FreezeBar");
     level_->FreezeBar->addComponent<TweenAnimation>();
@@ -208,11 +208,11 @@ void ControllerBoard::buildHud() {
     in.ShuffleCloseImage = image(scene(), *canvas_, "ShuffleCloseImage").gameObject();
 }
 
-void ControllerBoard::buildTowers(const BoardSpec& spec) {
+void ControllerBoard::buildTowers(const BoardLayout& layout) {
     GameObject& container = scene().createObject("Towers");
-    int count = static_cast<int>(spec.towers.size());
+    int count = static_cast<int>(layout.towers.size());
     for (int i = 0; i < count; ++i) {
-        GameObject& tower = buildTower(i, count, spec.towerHeight);
+        GameObject& tower = buildTower(i, count, layout.towerHeight);
         tower.transform().setParent(&container.transform(), true);
         towers_.push_back(&tower);
     }

@@ -19,7 +19,7 @@
 
 namespace zel::test {
 
-struct BoardSpec {
+struct BoardLayout {
     // Block numbers of each tower, bottom first; towers from left to right.
     std::vector<std::vector<int>> towers;
     int towerHeight = 6;
@@ -36,10 +36,10 @@ class ControllerBoard {
     static constexpr float kPerY = 1.0f;
     static constexpr float kWaveTime = 10.0f;
 
-    explicit ControllerBoard(BoardSpec spec);
+    explicit ControllerBoard(BoardLayout layout);
     // Towers of block numbers, bottom first, left to right: ControllerBoard b{{1, 2}, {3}, {}}.
     ControllerBoard(std::initializer_list<std::vector<int>> towers)
-        : ControllerBoard(BoardSpec{towers}) {}
+        : ControllerBoard(BoardLayout{towers}) {}
 
     Harness& harness() { return harness_; }
     Engine& engine() { return harness_.engine(); }
@@ -97,9 +97,9 @@ class ControllerBoard {
   private:
     void buildCamera();
     void buildSoundPlayer();
-    void buildManagers(const BoardSpec& spec);
+    void buildManagers(const BoardLayout& layout);
     void buildHud();
-    void buildTowers(const BoardSpec& spec);
+    void buildTowers(const BoardLayout& layout);
     GameObject& buildTower(int index, int count, int height);
 
     Harness harness_;
