@@ -203,7 +203,9 @@ void buildSettings(Scene& scene, GameObject& bar, const Handlers& on, M_Settings
     ui::button(scene, bar, "SettingsButton", {kTopRight, {110, 110}, {-95, -95}},
                style::kPanelLight, "...", 56, "SettingsBarButton", "",
                [on] { on.settings()->SettingsBarButton(); });
-    Image& panel = ui::panel(scene, bar, "SettingsBar", {kTopRight, {420, 330}, {-230, -340}},
+    // Sized for the sound row: the haptic row under it stays hidden (the game drives no
+    // haptic motor).
+    Image& panel = ui::panel(scene, bar, "SettingsBar", {kTopRight, {420, 190}, {-230, -270}},
                              style::kPanel, 40);
     GameObject& p = panel.gameObject();
     settings.SettingsBar = p;
