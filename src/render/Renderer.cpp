@@ -100,8 +100,8 @@ void Renderer::buildPrograms() {
         const char* fragment;
     } sources[] = {
         {background_, "background", shaders::kBackgroundVertex, shaders::kBackgroundFragment},
-        {mesh_, "mesh", shaders::kMeshVertex, shaders::kMeshFragment},
-        {particle_, "particle", shaders::kParticleVertex, shaders::kParticleFragment},
+        {mesh_, "mesh", shaders::kMeshVertex, shaders::kVertexColorFragment},
+        {particle_, "particle", shaders::kParticleVertex, shaders::kVertexColorFragment},
         {label_, "label", shaders::kLabelVertex, shaders::kLabelFragment},
         {uiShape_, "ui shape", shaders::kUiVertex, shaders::kUiShapeFragment},
         {uiGlyph_, "ui glyph", shaders::kUiVertex, shaders::kUiGlyphFragment},

@@ -66,7 +66,8 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = R"(#version 300 es
+// Meshes and particles are coloured per vertex; their fragments only pass the colour on.
+const char* const kVertexColorFragment = R"(#version 300 es
 precision mediump float;
 in vec4 vColor;
 out vec4 fragColor;
@@ -93,15 +94,6 @@ void main() {
     float shade = 0.82 + 0.22 * (corner.y + 0.5) + 0.12 * c;
     vColor = vec4(aColor.rgb * shade, aColor.a);
     gl_Position = uViewProjection * vec4(world, 1.0);
-}
-)";
-
-const char* const kParticleFragment = R"(#version 300 es
-precision mediump float;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    fragColor = vColor;
 }
 )";
 

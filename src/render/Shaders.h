@@ -8,10 +8,9 @@ extern const char* const kBackgroundVertex;
 extern const char* const kBackgroundFragment;
 // Instanced meshes (blocks, columns, ground), lit by a sky and a key light.
 extern const char* const kMeshVertex;
-extern const char* const kMeshFragment;
+extern const char* const kVertexColorFragment;  // meshes and particles
 // Instanced particles: spinning squares facing the camera.
 extern const char* const kParticleVertex;
-extern const char* const kParticleFragment;
 // Instanced glyphs of 3D labels, signed-distance-field text.
 extern const char* const kLabelVertex;
 extern const char* const kLabelFragment;
