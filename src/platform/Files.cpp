@@ -70,8 +70,9 @@ bool Files::writeAtomic(const fs::path& path, const std::string& contents) {
             left -= static_cast<std::size_t>(n);
         }
     }
-    // On disk before it replaces the old file, so a power cut leaves the old or the new one.
-    ok = ok && ::fsync(fd) == 0;
+    // No fsync: the preferences are written at the end of any frame that changed them (every
+    // frame while coins land), and a flush to flash storage there would cost the frame. The
+    // rename alone keeps readers from ever seeing a half-written file.
     ok = (::close(fd) == 0) && ok;
     if (ok) fs::rename(tmp, path, ec);
     if (!ok || ec) {
