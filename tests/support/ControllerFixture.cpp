@@ -6,6 +6,7 @@
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/Drawables.h"
+#include "platform/Tap.h"
 #include "platform/TweenAnimation.h"
 #include "platform/Ui.h"
 
@@ -284,22 +285,15 @@ void ControllerBoard::tapTower(int i) {
 }
 
 void ControllerBoard::pressTower(int i) {
-    harness_.press(screenOf(i));
-    do frames(1);
-    while (engine().input().fixedStepsSincePress() < 1);
+    pressUntilSeen(engine(), screenOf(i));
 }
 
 void ControllerBoard::pressNowhere() {
-    harness_.press(Vec2(5.0f, 5.0f));
-    do frames(1);
-    while (engine().input().fixedStepsSincePress() < 1);
+    pressUntilSeen(engine(), Vec2(5.0f, 5.0f));
 }
 
 void ControllerBoard::release() {
-    harness_.release();
-    long steps = engine().time().fixedStepCount();
-    do frames(1);
-    while (engine().time().fixedStepCount() == steps);
+    releaseUntilSeen(engine());
 }
 
 bool ControllerBoard::runUntil(const std::function<bool()>& done, double maxSeconds) {

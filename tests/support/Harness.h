@@ -6,6 +6,7 @@
 
 #include "TempDir.h"
 #include "platform/Engine.h"
+#include "platform/Tap.h"
 
 namespace zel::test {
 
@@ -27,17 +28,8 @@ class Harness {
     void press(Vec2 screen) { engine_.input().pointerDown(screen); }
     void move(Vec2 screen) { engine_.input().pointerMove(screen); }
     void release() { engine_.input().pointerUp(); }
-    // Press, run frames until a physics step has seen it, release, run frames until a physics
-    // step has seen the release.
-    void tap(Vec2 screen) {
-        press(screen);
-        do frames(1);
-        while (engine_.input().fixedStepsSincePress() < 1);
-        release();
-        long steps = engine_.time().fixedStepCount();
-        do frames(1);
-        while (engine_.time().fixedStepCount() == steps);
-    }
+    // A tap as scripts play it (platform/Tap.h).
+    void tap(Vec2 screen) { tapAt(engine_, screen); }
 
   private:
     static EngineConfig makeConfig(const std::filesystem::path& dir, std::uint32_t seed) {

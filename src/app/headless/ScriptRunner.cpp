@@ -14,6 +14,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
+#include "platform/Tap.h"
 #include "platform/Ui.h"
 
 namespace zel {
@@ -131,21 +132,7 @@ Vec2 ScriptRunner::blockPoint(int index, int block) {
 }
 
 void ScriptRunner::tapAt(Vec2 screen) {
-    Input& input = engine_.input();
-    input.pointerDown(screen);
-    // Run until a physics step has seen the press (a step may not fall in every frame).
-    for (int i = 0; i < 1000; ++i) {
-        engine_.frame();
-        if (input.fixedStepsSincePress() >= 1) break;
-    }
-    input.pointerUp();
-    // Run until a physics step has seen the release too, so that a tap right after this one
-    // is a new press.
-    long steps = engine_.time().fixedStepCount();
-    for (int i = 0; i < 1000; ++i) {
-        engine_.frame();
-        if (engine_.time().fixedStepCount() > steps) break;
-    }
+    zel::tapAt(engine_, screen);
 }
 
 void ScriptRunner::clickButton(const std::string& handler, const std::string& argument) {
