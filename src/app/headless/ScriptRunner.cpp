@@ -113,10 +113,7 @@ Vec2 ScriptRunner::towerPoint(int index) {
     Tower& t = tower(index);
     Camera* camera = Camera::main();
     if (!camera) throw ScriptError("the scene has no main camera");
-    auto* collider = t.gameObject().getComponent<BoxCollider>();
-    Vec3 centre =
-        collider ? t.transform().transformPoint(collider->centre) : t.transform().position();
-    return Vec2(camera->worldToScreenPoint(centre));
+    return Vec2(camera->worldToScreenPoint(towerTouchPoint(t)));
 }
 
 Vec2 ScriptRunner::blockPoint(int index, int block) {

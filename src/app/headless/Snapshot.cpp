@@ -44,13 +44,10 @@ ordered_json towerJson(Tower& tower) {
                           {"y", block->transform().localPosition().y},
                           {"label", labelOf(*block)}});
     }
-    auto* collider = tower.gameObject().getComponent<BoxCollider>();
-    Vec3 centre = collider ? tower.transform().transformPoint(collider->centre)
-                           : tower.transform().position();
     return {{"height", tower.TowerHeight},
             {"task", tower.TowerTask},
             {"fail", tower.FailColor},
-            {"screen", screenPoint(centre)},
+            {"screen", screenPoint(towerTouchPoint(tower))},
             {"blocks", blocks}};
 }
 
@@ -97,6 +94,12 @@ void levelJson(const M_Level& lv, ordered_json& out) {
 }
 
 }  // namespace
+
+Vec3 towerTouchPoint(const Tower& tower) {
+    const auto* collider = tower.gameObject().getComponent<BoxCollider>();
+    return collider ? tower.transform().transformPoint(collider->centre)
+                    : tower.transform().position();
+}
 
 ordered_json stateSnapshot(Engine& engine) {
     ordered_json out;
