@@ -52,6 +52,8 @@ void Engine::loadScene(SceneBuilder builder) {
 
 void Engine::rebuildScene() {
     reloadRequested_ = false;
+    // A new scene starts with time running, whatever the one before left (a pause, say).
+    time_.timeScale_ = 1.0f;
     tweens_.killAll();
     scene_->clearForReload();
     if (builder_) scene_->build([&] { builder_(*scene_); });
@@ -90,6 +92,7 @@ void Engine::runFixedSteps(double scaledDelta) {
         time_.fixedAccumulator_ -= step;
         time_.inFixedStep_ = true;
         ++time_.fixedStepCount_;
+        input_.beginFixedStep();
         scene_->runFixedUpdates();
         physics_.step(*scene_, time_.fixedDeltaTime_);
         time_.inFixedStep_ = false;
