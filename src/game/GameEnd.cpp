@@ -178,14 +178,17 @@ void M_Level::ShowSuccessScreen() {
 }
 
 void M_Level::nextButton() {
+    // Coins the player has seen fly are theirs, landed or not.
+    PayCoinsInFlight();
     engine().prefs().setInt("LevelNumber", LevelNumber + 1);
-    engine().analytics().gameFinished(true, 1000, levelName());
+    engine().analytics().gameFinished(true, 1000.0f, levelName());
     DeleteSave();
     engine().requestReload();
 }
 
 void M_Level::restartButton() {
-    engine().analytics().gameFinished(false, 1000, levelName());
+    PayCoinsInFlight();
+    engine().analytics().gameFinished(false, 1000.0f, levelName());
     engine().requestReload();
 }
 
@@ -195,7 +198,7 @@ void M_Level::DeleteSave() {
 }
 
 void M_Level::SendFinishEvent() {
-    engine().analytics().gameFinished(true, ScoreInt, "Zelvora");
+    engine().analytics().gameFinished(true, static_cast<float>(ScoreInt), "Zelvora");
 }
 
 void M_Level::PauseButton(bool pauseBool) {

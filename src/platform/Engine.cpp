@@ -42,6 +42,7 @@ bool Engine::hasCurrent() {
 void Engine::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    if (scene_) scene_->runApplicationQuit();
     prefs_.flushIfChanged();
 }
 

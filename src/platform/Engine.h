@@ -86,7 +86,8 @@ class Engine {
 
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
-    // Writes what must outlive the process (the preferences).
+    // Tells the scene's components that the application quits, then writes what must outlive
+    // the process (the preferences).
     void shutdown();
 
   private:

@@ -115,6 +115,10 @@ void Scene::runFixedUpdates() {
     });
 }
 
+void Scene::runApplicationQuit() {
+    forEachLive(components_, [](Component& c) { c.onApplicationQuit(); });
+}
+
 void Scene::runStartsAndUpdates() {
     forEachLive(components_, [](Component& c) {
         if (!c.started_ && c.awoken_) {
