@@ -140,9 +140,8 @@ TEST_F(PrefsFixture, AFailedWriteKeepsTheOldFileSaysSoOnceAndTheValuesAreWritten
         h.frames(1);
     }
     EXPECT_EQ(readText(prefsPath()), saved);
-    EXPECT_EQ(h.log().lines().size(), 2u) << "one error from the files, one warning from the "
-                                             "preferences, however many writes fail";
-    EXPECT_TRUE(hasWarningContaining(h.log(), "prefs.json"));
+    ASSERT_EQ(h.log().lines().size(), 1u) << "one error, however many writes fail";
+    EXPECT_TRUE(h.log().contains("prefs.json"));
     EXPECT_TRUE(h.log().contains("No space left on device"));
     EXPECT_TRUE(prefs().hasUnsavedChanges());
     EXPECT_EQ(prefs().getInt("MoneyAmount"), 20);

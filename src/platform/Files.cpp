@@ -159,8 +159,10 @@ std::optional<std::string> Files::readUpTo(const std::string& name, std::size_t 
         return std::nullopt;
     };
     int fd = ::open(p->c_str(), O_RDONLY | O_CLOEXEC);
+    // A file in a directory that does not exist (or is not a directory) is simply missing.
     if (fd < 0)
-        return errno == ENOENT ? std::nullopt : fail("it cannot be read: " + reasonOf(errno));
+        return errno == ENOENT || errno == ENOTDIR ? std::nullopt
+                                                   : fail("it cannot be read: " + reasonOf(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);

@@ -171,14 +171,9 @@ void Prefs::flushIfChanged() {
 
 bool Prefs::save() {
     writeDue_ = false;
-    if (!files_.write(kFileName, text(true) + "\n")) {
-        if (!writeFailing_)
-            log_.warning("preferences not saved to " + std::string(kFileName) +
-                         "; they are kept and written again at the next change");
-        writeFailing_ = true;
-        return false;
-    }
-    writeFailing_ = false;
+    // A failure is reported by the files, once while writes keep failing; the values stay in
+    // memory and are written again at the next change.
+    if (!files_.write(kFileName, text(true) + "\n")) return false;
     unsaved_ = false;
     return true;
 }

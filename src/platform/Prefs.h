@@ -43,8 +43,8 @@ class Prefs {
     void load();
     // Writes prefs.json if anything changed since the last write.
     void flushIfChanged();
-    // Writes prefs.json now; false (and a warning, once while writes keep failing) if it could
-    // not be written.
+    // Writes prefs.json now; false if it could not be written (the files report why, once
+    // while writes keep failing).
     bool save();
 
     int getInt(const std::string& key, int fallback = 0) const;
@@ -74,11 +74,9 @@ class Prefs {
     std::vector<std::pair<std::string, int>> entries_;
     std::unordered_map<std::string, std::size_t> index_;
     // unsaved_: memory differs from disk. writeDue_: a change since the last write attempt,
-    // so a failing disk is retried at the next change, not every frame. writeFailing_: the
-    // last write failed (its warning is not repeated).
+    // so a failing disk is retried at the next change, not every frame.
     bool unsaved_ = false;
     bool writeDue_ = false;
-    bool writeFailing_ = false;
 };
 
 }  // namespace zel
