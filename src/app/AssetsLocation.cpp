@@ -32,8 +32,9 @@ AssetsLocation findAssets(const std::string& asked, const fs::path& exe) {
     auto candidates = assetsCandidates(exe);
     for (const fs::path& dir : candidates)
         if (holdsGameData(dir)) return {dir, ""};
-    // None holds the data: loading names the full path of what is missing.
-    return {candidates.front(), ""};
+    // None holds the data: the built-in place stays, and loading names the full path of what
+    // is missing there.
+    return {};
 }
 
 fs::path executablePath(const char* argv0) {

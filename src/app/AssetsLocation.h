@@ -11,7 +11,7 @@
 namespace zel {
 
 struct AssetsLocation {
-    std::filesystem::path dir;
+    std::filesystem::path dir;  // empty: none found, the built-in place stays
     std::string error;  // --assets named something that is not a folder of the game's data
 };
 

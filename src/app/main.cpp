@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         std::cerr << "zelvora: " << assets.error << "\n";
         return 2;
     }
-    zel::GameData::setAssetsDir(assets.dir);
+    if (!assets.dir.empty()) zel::GameData::setAssetsDir(assets.dir);
     if (options.headless) return zel::runHeadless(options);
 #ifdef ZEL_NO_DESKTOP
     std::cerr << "zelvora: this build has no desktop front end; use --headless\n";

@@ -14,7 +14,7 @@
 
 namespace zel {
 
-M_Level* M_Level::I = nullptr;
+thread_local M_Level* M_Level::I = nullptr;
 
 namespace {
 

@@ -6,7 +6,8 @@
 namespace zel {
 
 namespace {
-Engine* gCurrent = nullptr;
+// One engine per thread: a simulator runs a game on each of its threads.
+thread_local Engine* gCurrent = nullptr;
 
 // The data directory asked for, or the default one (with a note when it is a last resort).
 std::filesystem::path dataDirOf(const EngineConfig& config, std::string& note) {
@@ -22,7 +23,7 @@ Engine::Engine(EngineConfig config)
       analytics_(files_, log_),
       screenSize_(config_.screenSize) {
     log_.setEcho(config_.echoLog);
-    if (gCurrent) throw std::logic_error("only one engine may run at a time");
+    if (gCurrent) throw std::logic_error("only one engine may run at a time on a thread");
     gCurrent = this;
     scene_ = std::make_unique<Scene>(*this);
     if (!dataDirNote_.empty()) log_.warning(dataDirNote_);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -32,7 +33,7 @@ std::string unpredictableSuffix() {
     } catch (const std::exception&) {
     }
     // Mixed with the clock and a counter, in case the random device gives nothing.
-    static std::uint64_t counter = 0;
+    static std::atomic<std::uint64_t> counter{0};
     bits ^=
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) *
             0x9E3779B97F4A7C15ull +
