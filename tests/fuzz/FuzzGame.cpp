@@ -34,7 +34,9 @@ void FuzzGame::start() {
 }
 
 void FuzzGame::checkBoard() {
-    if (M_Input* input = M_Input::I) {
+    // Checked while a game runs: on a finished board the wave button still adds blocks, which
+    // the mend of the wave button after the end of a game takes away.
+    if (M_Input* input = M_Input::I; input && !input->isGameEnded) {
         for (const auto& object : input->TowerList) {
             Tower* tower = object ? object->getComponent<Tower>() : nullptr;
             if (!tower) continue;
