@@ -12,7 +12,6 @@
 
 namespace zel {
 
-thread_local LevelSaveSystem* LevelSaveSystem::I = nullptr;
 
 namespace {
 

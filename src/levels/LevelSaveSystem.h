@@ -14,7 +14,7 @@ namespace zel {
 
 class LevelSaveSystem : public Component {
   public:
-    static thread_local LevelSaveSystem* I;
+    static inline thread_local LevelSaveSystem* I = nullptr;
 
     ObjectTemplate BlockPrefab;
     Handle<GameObject> LevelObject;
