@@ -26,6 +26,8 @@ constexpr int kMaxBoardFills = 1000;
 // can still show.
 constexpr int kSmallestBlockNumber = 1;
 constexpr int kLargestBlockNumber = 62;
+// The counter value through which the game asks for a save at the next allowed moment.
+constexpr float kSaveRequested = 999.0f;
 
 std::vector<Tower*> towersOf(Transform* container) {
     std::vector<Tower*> towers;
@@ -107,7 +109,8 @@ std::string problemWith(const LevelType& level, int towerCount) {
 
 void LevelSaveSystem::update() {
     timeCounter += engine().time().deltaTime();
-    if (timeCounter >= perTime && saveAllowed()) saveNow();
+    // A save asked for by setting the counter to 999 is due whatever the period is.
+    if (timeCounter >= std::min(perTime, kSaveRequested) && saveAllowed()) saveNow();
 }
 
 bool LevelSaveSystem::saveAllowed() const {
