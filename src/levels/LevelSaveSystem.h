@@ -22,7 +22,7 @@ class Tower;
 
 class LevelSaveSystem : public Component {
   public:
-    static LevelSaveSystem* I;
+    static thread_local LevelSaveSystem* I;
 
     ObjectTemplate BlockPrefab;
     Handle<GameObject> LevelObject;
