@@ -193,6 +193,18 @@ TEST(SavedGame, BlocksStayAtTheirSavedHeights) {
     EXPECT_FLOAT_EQ(h.state()["towers"][0]["blocks"][0]["y"].get<float>(), between);
 }
 
+// A row that has grown since the save (a new authored tower count) keeps the saved towers on
+// the left and starts the others empty.
+TEST(SavedGame, RowWiderThanTheSaveStartsItsOtherTowersEmpty) {
+    SaveHarness h(false, SavedGame{.towers = {{{slot(0), 4}}, {{slot(0), 6}}}}.toJson().dump());
+    json towers = h.state()["towers"];
+    ASSERT_EQ(towers.size(), 3u);
+    EXPECT_EQ(towers[0]["blocks"][0]["n"], 4);
+    EXPECT_EQ(towers[1]["blocks"][0]["n"], 6);
+    EXPECT_TRUE(towers[2]["blocks"].empty());
+    EXPECT_TRUE(h.state()["isGameStarted"]);
+}
+
 TEST(SavedGame, GroundPiecesFollowTheRestoredRow) {
     struct Case {
         int towers;
