@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "board/Tower.h"
 #include "controller/M_Input.h"
@@ -382,6 +385,34 @@ TEST(GhostBlock, MarksTheLandingOverAnotherTowerAndIsHiddenOverTheOriginOrOutOfR
     EXPECT_TRUE(ghost.activeSelf());
     g.release();
     EXPECT_FALSE(ghost.activeSelf());
+}
+
+TEST(HeadlessDrag, ScriptCommandsDragABlockAndTheStateShowsWhereItIsHeld) {
+    PlayHarness h;
+    h.frames(1);
+    std::string out = h.script(
+        "button PlayButton 1\nframes 30\n"
+        "press-tower 1\nwait 0.3\nmove-tower 2\nwait 0.05\nstate\n"
+        "release\nframes 3\nstate\n");
+    EXPECT_EQ(h.lastErrors, "");
+    std::istringstream lines(out);
+    std::string held, dropped;
+    std::getline(lines, held);
+    std::getline(lines, dropped);
+    json a = json::parse(held), b = json::parse(dropped);
+
+    std::vector<float> xs;
+    for (const json& t : a["towers"]) xs.push_back(t["x"].get<float>());
+    EXPECT_EQ(xs, (std::vector<float>{-1.75f, 0.0f, 1.75f}));
+    // Carried past the rightmost tower by the gain: held over it, high above the row.
+    ASSERT_TRUE(a["lifted"].is_object());
+    EXPECT_EQ(a["lifted"]["tower"], 1);
+    EXPECT_FLOAT_EQ(a["lifted"]["x"].get<float>(), 1.75f);
+    EXPECT_GT(a["lifted"]["y"].get<float>(), 3.0f);
+    EXPECT_FLOAT_EQ(a["lifted"]["z"].get<float>(), -1.0f);
+
+    EXPECT_TRUE(b["lifted"].is_null());
+    EXPECT_EQ(b["towers"][2]["task"], true);
 }
 
 }  // namespace
