@@ -87,4 +87,9 @@ std::string Block::labelFor(int number, bool powerOfTwo) {
     return std::to_string(twoToThe(number));
 }
 
+void Block::startCarried() {
+    restTween.kill();
+    InMotion = true;
+}
+
 }  // namespace zel
