@@ -65,7 +65,7 @@ void BM_GamesPerSecond(benchmark::State& state) {
     const int threads = static_cast<int>(state.range(0));
     RunOptions o;
     o.levels = {1, 5, 10};
-    o.games = 8 * threads;
+    o.games = 20 * threads;
     o.bots = {"greedy"};
     o.threads = threads;
     o.data = shipped();

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -59,7 +60,8 @@ RunReport runSimulation(const RunOptions& options, std::ostream* progress) {
     std::atomic<std::size_t> next{0}, done{0};
     std::atomic<bool> failed{false};
     std::exception_ptr error;
-    std::mutex errorLock;
+    std::mutex lock;
+    std::condition_variable finished;
 
     auto work = [&](int thread) {
         std::string folder = scratchFolder(thread);
@@ -75,7 +77,7 @@ RunReport runSimulation(const RunOptions& options, std::ostream* progress) {
                 results[j] = {jobs[j].index, spec.seed,  r.won,   r.lost,   r.waves,
                               r.score,       r.finished, r.coins, r.seconds};
             } catch (...) {
-                std::lock_guard lock(errorLock);
+                std::lock_guard guard(lock);
                 if (!error) error = std::current_exception();
                 failed = true;
             }
@@ -83,6 +85,8 @@ RunReport runSimulation(const RunOptions& options, std::ostream* progress) {
         }
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
+        std::lock_guard guard(lock);
+        finished.notify_all();
     };
 
     int threads =
@@ -94,8 +98,13 @@ RunReport runSimulation(const RunOptions& options, std::ostream* progress) {
 
     bool tty = isatty(STDERR_FILENO);
     auto lastLine = start;
-    while (done < jobs.size() && !failed) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    while (true) {
+        {
+            std::unique_lock guard(lock);
+            finished.wait_for(guard, std::chrono::milliseconds(200),
+                              [&] { return done == jobs.size() || failed; });
+        }
+        if (done == jobs.size() || failed) break;
         auto now = std::chrono::steady_clock::now();
         if (!progress || (!tty && now - lastLine < std::chrono::seconds(10))) continue;
         lastLine = now;
