@@ -10,6 +10,7 @@ namespace zel {
 Scene::~Scene() {
     // Everything goes with the scene: each component is told, as at any destruction.
     for (auto& o : objects_) finishDestroy(*o);
+    releaseTweensOfTheGone();
     objects_.clear();
 }
 
@@ -157,6 +158,7 @@ void Scene::finishDestroy(GameObject& object) {
         retire(*c);
     }
     object.destroyed_ = true;
+    if (object.tweens_ > 0) tweenOwnersGone_ = true;
     // Children that joined after the destroy was asked for go too.
     for (Transform* child : object.transform().children()) finishDestroy(child->gameObject());
 }
@@ -165,6 +167,7 @@ void Scene::finishDestroy(GameObject& object) {
 void Scene::retire(Component& c) {
     if (c.awoken_) c.onDestroy();
     c.destroyed_ = true;
+    if (c.tweens_ > 0) tweenOwnersGone_ = true;
     retired_.push_back(&c);
     engine_.routines().stopAllOf(&c);
     engine_.delayedCalls().cancel(c, "");
@@ -182,6 +185,7 @@ void Scene::flushDestroyed() {
             } else if (auto* c = dynamic_cast<Component*>(o.get())) {
                 retire(*c);
                 forgetRetired();
+                releaseTweensOfTheGone();
                 auto& list = c->owner_->components_;
                 list.erase(
                     std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }),
@@ -190,6 +194,7 @@ void Scene::flushDestroyed() {
         }
     }
     forgetRetired();
+    releaseTweensOfTheGone();
     auto gone = [](const std::shared_ptr<GameObject>& o) { return o->destroyed_; };
     if (std::any_of(objects_.begin(), objects_.end(), gone)) {
         // Detach destroyed objects from live parents before they are freed.
@@ -205,6 +210,12 @@ void Scene::clearForReload() {
         if (!o->keptAcrossReloads()) markDestroyed(*o);
     }
     flushDestroyed();
+}
+
+void Scene::releaseTweensOfTheGone() {
+    if (!tweenOwnersGone_) return;
+    tweenOwnersGone_ = false;
+    engine_.tweens().releaseDestroyedOwners();
 }
 
 // The phase lists forget the components whose destruction took effect, before they are freed

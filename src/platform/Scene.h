@@ -90,6 +90,8 @@ class Scene {
     void finishDestroy(GameObject& object);
     void retire(Component& c);
     void forgetRetired();
+    // Tweens die with their owners, before the owners are freed.
+    void releaseTweensOfTheGone();
     // Classes with none of start, update and fixedUpdate.
     bool passive(std::type_index type) const;
     template <class Visit>
@@ -109,6 +111,7 @@ class Scene {
     std::vector<std::weak_ptr<Component>> pendingAwake_;
     std::vector<std::weak_ptr<Object>> pendingDestroy_;
     int buildDepth_ = 0;
+    bool tweenOwnersGone_ = false;
     std::uint64_t activityEpoch_ = 1;
 };
 
