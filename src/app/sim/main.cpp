@@ -32,7 +32,11 @@ bool writeOutputs(const SimOptions& o, const RunReport& report) {
 
 std::shared_ptr<const GameData> loadData(const std::string& folder) {
     if (folder.empty()) return std::shared_ptr<const GameData>(&GameData::shipped(), [](auto*) {});
-    return std::make_shared<const GameData>(GameData::load(folder));
+    try {
+        return std::make_shared<const GameData>(GameData::load(folder));
+    } catch (const DataError& e) {
+        throw DataError(folder + ": " + e.what());
+    }
 }
 
 int merge(const SimOptions& o) {
