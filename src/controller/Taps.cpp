@@ -11,7 +11,6 @@
 
 namespace zel {
 
-thread_local M_Input* M_Input::I = nullptr;
 
 void M_Input::awake() {
     I = this;
@@ -130,10 +129,14 @@ void M_Input::pressStep() {
         return;
     }
     if (Tower_ == hit) return;  // the origin tower during the lift: nothing
+    queueDrop(*hit);
+}
+
+void M_Input::queueDrop(GameObject& towerObject) {
     if (Tower* queued = towerOf(TowerSaved.get())) queued->TowerTask = false;
     isSavedInput = true;
-    TowerSaved = hit;
-    tower->TowerTask = true;
+    TowerSaved = towerObject;
+    if (Tower* tower = towerOf(&towerObject)) tower->TowerTask = true;
 }
 
 Tower* M_Input::towerOf(GameObject* object) const {

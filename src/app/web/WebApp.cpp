@@ -12,6 +12,7 @@
 #include "../desktop/OpenAlAudio.h"
 #include "PageCanvas.h"
 #include "PageInput.h"
+#include "Vibration.h"
 #include "app/headless/ScriptRunner.h"
 #include "app/headless/Snapshot.h"
 #include "game/M_Level.h"
@@ -57,6 +58,9 @@ class WebApp {
     void start() {
         if (auto audio = OpenAlAudio::open(engine_.log()))
             engine_.audio().setBackend(std::move(audio));
+        // Before the scene is built: the settings bar shows its haptic row on a device with
+        // haptics.
+        if (auto motor = Vibration::open()) engine_.haptics().setBackend(std::move(motor));
         engine_.setRenderHook([this] { draw(); });
         engine_.loadScene(sceneBuilder("endless"));
         emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibilityChange);
