@@ -217,13 +217,14 @@ void Renderer::useMeshProgram(const View& view) {
     glUniformMatrix4fv(mesh_.uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
     glUniform3fv(mesh_.uniform("uEye"), 1, &view.eye[0]);
     // The key light comes from behind the camera, from above and a little from the left, so
-    // the faces the player looks at are bright and the tops a touch brighter still.
+    // the faces the player looks at show their colours close to true (the digits are chosen
+    // against those colours) and the tops as bright.
     glm::mat3 cameraToWorld = glm::inverse(glm::mat3(view.view));
     Vec3 light = glm::normalize(cameraToWorld * Vec3(-0.35f, 0.6f, 0.72f));
     Vec3 bg(view.background);
     Vec3 sky = lighten(bg, 0.55f) * 0.52f;
     Vec3 ground = bg * 0.25f + Vec3(0.12f);
-    Vec3 lightColor(0.64f, 0.62f, 0.58f);
+    Vec3 lightColor(0.9f, 0.88f, 0.84f);
     Vec2 fogRange(18.0f, 60.0f);
     glUniform3fv(mesh_.uniform("uLightDirection"), 1, &light[0]);
     glUniform3fv(mesh_.uniform("uLightColor"), 1, &lightColor[0]);
