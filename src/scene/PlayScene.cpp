@@ -132,6 +132,7 @@ void buildPlayScene(Scene& scene, bool levelMode, const GameData& data) {
                 [settingsHandle = Handle<M_Settings>(settings)] { return settingsHandle.get(); }};
     buildHud(scene, canvas, levelMode, data, on, input, level, settings);
     buildScreens(scene, canvas, levelMode, data, on, level);
+    buildSettingsPanel(scene, canvas, on, settings);
 }
 
 SceneBuilder sceneBuilder(const std::string& name) {
