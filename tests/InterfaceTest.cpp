@@ -133,5 +133,36 @@ TEST(Screens, ALostGameShowsItsReasonAndANewBest) {
     EXPECT_EQ(badge->activeInHierarchy(), scored);
 }
 
+// Whether the hint's hand is shown, and over which tower (by x), or -1 when hidden.
+float hintOver(test::PlayHarness& h) {
+    GameObject* hand = h.scene().find("Hand");
+    return hand && hand->activeInHierarchy() ? hand->transform().position().x : -99.0f;
+}
+
+TEST(FirstMoveHint, PointsAtTheMoveUntilTheFirstMergeAndNeverAgain) {
+    auto dir = std::make_shared<test::TempDir>();
+    {
+        test::PlayHarness h(dir, false, 3);
+        h.frames(1);
+        EXPECT_EQ(hintOver(h), -99.0f) << "shown over the start screen";
+        h.script("button PlayButton 1\nframes 2\n");
+        float first = hintOver(h);
+        EXPECT_NE(first, -99.0f);
+        // Held, the hand moves on to where the block should go.
+        h.script("tap-tower 0\nwait 0.4\n");
+        EXPECT_NE(hintOver(h), -99.0f);
+        EXPECT_NE(hintOver(h), first);
+        h.script("tap-tower 1\nwait 1.5\n");
+        ASSERT_GT(h.state()["ScoreInt"].get<int>(), 0) << "the shown move should merge";
+        EXPECT_EQ(hintOver(h), -99.0f);
+        h.frames(2);
+        EXPECT_EQ(h.engine().prefs().getInt("FirstMoveHintDone"), 1);
+    }
+    test::PlayHarness again(dir, false, 3);
+    again.frames(1);
+    again.script("button PlayButton 1\nframes 2\n");
+    EXPECT_EQ(hintOver(again), -99.0f);
+}
+
 }  // namespace
 }  // namespace zel

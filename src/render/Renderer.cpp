@@ -56,11 +56,31 @@ Vec3 lighten(Vec3 c, float amount) {
     return glm::mix(c, Vec3(1.0f), amount);
 }
 
+// The font baked by the build (beside the TrueType file, as the web build ships it, or in the
+// build's own folder), or a fresh bake of the TrueType file when there is none.
+std::unique_ptr<Font> loadFont(const std::filesystem::path& ttf, Log& log) {
+    std::vector<std::filesystem::path> places{ttf.parent_path()};
+#ifdef ZEL_BAKED_FONT_DIR
+    places.emplace_back(ZEL_BAKED_FONT_DIR);
+#endif
+    for (const auto& dir : places) {
+        std::filesystem::path baked = dir / Font::bakedName(ttf);
+        std::error_code ec;
+        if (!std::filesystem::exists(baked, ec)) continue;
+        try {
+            return Font::loadBaked(baked);
+        } catch (const std::exception& e) {
+            log.warning(std::string(e.what()) + "; baking the font from " + ttf.string());
+        }
+    }
+    return std::make_unique<Font>(ttf);
+}
+
 }  // namespace
 
 Renderer::Renderer(const std::filesystem::path& assetsDir, Log& log)
     : assetsDir_(assetsDir), log_(log) {
-    font_ = std::make_unique<Font>(assetsDir_ / kFontFile);
+    font_ = loadFont(assetsDir_ / kFontFile, log_);
     buildPrograms();
     cube_ = makeMesh(roundedBox(0.08f, 1));
     column_ = makeMesh(cylinder(32));

@@ -97,6 +97,9 @@ void buildTopBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers& 
 // companion bar, child 3 the freeze indicator.
 void buildWaveBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers& on, M_Input& input,
                   M_Level& level) {
+    // The bar's picture, a stack of rows (a wave of new blocks), where the freeze countdown
+    // takes its place while it runs.
+    ui::waveIcon(scene, bar, {kBottom, {70, 60}, {-460, 320}}, style::kTextDim);
     Image& track =
         ui::panel(scene, bar, "WaveBar", {kBottom, {700, 46}, {-40, 320}}, style::kWaveTrack, 23);
     Image& fill = ui::panel(scene, track.gameObject(), "WaveFill", {{0.5f, 0.5f}, {700, 46}},
@@ -121,6 +124,8 @@ void buildWaveBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers&
     input.freezeImage = snow.gameObject();
     input.freezeTimeText = ui::label(scene, snow.gameObject(), "FreezeTimeText",
                                      {{0.5f, 0.5f}, {96, 96}}, "10", 48, style::kBlockLabel);
+    ui::label(scene, snow.gameObject(), "FreezeCaption", {{0.5f, 0.0f}, {160, 40}, {0, -22}},
+              "FREEZE", 28, Color(0.20392157f, 0.99215686f, 1.0f, 1.0f));
 
     Text& waves = ui::label(scene, bar, "LevelWaveCounterText", {kBottom, {400, 60}, {-40, 385}},
                             "WAVE 0", 44, style::kTextDim);

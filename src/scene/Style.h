@@ -30,5 +30,6 @@ inline const Color kGroundTop = rgb(70, 80, 140);
 inline const Color kGroundBottom = rgb(48, 56, 104);
 inline const Color kFloor = rgb(34, 40, 76);
 inline const Color kBlockLabel = rgb(34, 36, 60);
+inline const Color kHand = rgb(255, 238, 220);
 
 }  // namespace zel::style
