@@ -13,7 +13,6 @@
 
 namespace zel {
 
-thread_local M_Level* M_Level::I = nullptr;
 
 namespace {
 

@@ -33,7 +33,7 @@ class M_Level : public Component {
         Handle<Text> TargetAmountText;
     };
 
-    static thread_local M_Level* I;
+    static inline thread_local M_Level* I = nullptr;
 
     bool LevelSystem = false;
     bool version_2048 = false;

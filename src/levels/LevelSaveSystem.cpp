@@ -15,7 +15,6 @@
 
 namespace zel {
 
-thread_local LevelSaveSystem* LevelSaveSystem::I = nullptr;
 
 namespace {
 

@@ -22,7 +22,7 @@ class Tower;
 
 class LevelSaveSystem : public Component {
   public:
-    static thread_local LevelSaveSystem* I;
+    static inline thread_local LevelSaveSystem* I = nullptr;
 
     ObjectTemplate BlockPrefab;
     Handle<GameObject> LevelObject;
