@@ -320,6 +320,28 @@ TEST(Autosave, WaitsWhileABlockIsLiftedFlyingOrMerging) {
     EXPECT_GT(save["ScoreInt"].get<int>(), 0);
 }
 
+// A phone game keeps the last move when it is put aside or closed, whatever the period.
+TEST(Autosave, SavesAtOnceWhenPutAsideOrQuitting) {
+    for (bool putAside : {true, false}) {
+        SCOPED_TRACE(putAside ? "put aside" : "quit");
+        SaveHarness h(false, dataWith([](GameData& d) { d.perTime = 3600.0f; }));
+        h.script("button PlayButton 1\nframes 3\ntap-tower 0\ntap-tower 1\nwait 2\n");
+        int before = h.saves();
+        json board = h.state()["towers"];
+        if (putAside) {
+            h.script("focus-lost\n");
+            EXPECT_TRUE(h.state()["screens"]["pause"]);
+        } else {
+            h.level().onQuit();
+        }
+        ASSERT_EQ(h.saves(), before + 1);
+        json save = h.savedJson();
+        for (std::size_t t = 0; t < board.size(); ++t)
+            EXPECT_EQ(save["BlockInfos"][t]["BlockAmount"], board[t]["blocks"].size());
+        EXPECT_EQ(save["ScoreInt"], h.state()["ScoreInt"]);
+    }
+}
+
 TEST(Autosave, StopsWhenTheGameIsLost) {
     SaveHarness h(false);
     h.script("button PlayButton 1\nframes 3\n");
