@@ -44,6 +44,8 @@ class Block : public Component {
     static std::string labelFor(int number, bool powerOfTwo);
 
   private:
+    void keepLabelOnFace(float pulseDepth, float restDepth);
+
     // The grey fade of a lost game, replaced by a fresh one each frame.
     TweenRef greyTween_;
 };
