@@ -42,6 +42,7 @@ void Block::start() {
         }
     if (M_Level::I) TargetInt = M_Level::I->levelInfo.Target;
     bigNumberSize = kBigNumberSize;
+    restScale_ = transform().localScale();
     TextUpdate();
 }
 
@@ -53,17 +54,20 @@ void Block::update() {
 }
 
 void Block::TextUpdate() {
-    bool powerOfTwo = powerOfTwoMode();
-    if (NumberText) {
-        NumberText->text = labelFor(BlockNumber, powerOfTwo);
-        bool big = powerOfTwo && BlockNumber >= 0 &&
-                   (BlockNumber > kLargestPowerShown || twoToThe(BlockNumber) >= kBigLabelValue);
-        if (big) NumberText->transform().setLocalScale(bigNumberSize);
-    }
+    writeLabel();
     if (!objectMat || !M_Input::I || !M_Input::I->colorPack) return;
     const ColorScriptable& colors = *M_Input::I->colorPack;
     // A number outside the table keeps the colour it has.
     if (colors.has(BlockNumber)) objectMat->color = colors.NumbersColor[BlockNumber];
+}
+
+void Block::writeLabel() {
+    if (!NumberText) return;
+    bool powerOfTwo = powerOfTwoMode();
+    NumberText->text = labelFor(BlockNumber, powerOfTwo);
+    bool big = powerOfTwo && BlockNumber >= 0 &&
+               (BlockNumber > kLargestPowerShown || twoToThe(BlockNumber) >= kBigLabelValue);
+    if (big) NumberText->transform().setLocalScale(bigNumberSize);
 }
 
 void Block::MergeAnim() {
