@@ -52,7 +52,9 @@ bool Tower::busyElsewhere() const {
     const M_Input* input = M_Input::I;
     if (TowerTask && !skillChain_) return true;
     if (!input) return false;
-    return input->SkillPart || input->NewSetAnim;
+    // A chain under way holds its tower, so a skill cannot take its blocks; a new chain waits
+    // until the skill has let its candidates go.
+    return (input->SkillPart && !skillChain_) || input->NewSetAnim;
 }
 
 void Tower::CheckMerge() {
