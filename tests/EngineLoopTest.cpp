@@ -72,5 +72,67 @@ TEST(EngineLoop, DestructionTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(componentHandle.get(), nullptr);
 }
 
+// Each phase visits only the components that have that step, and none under an inactive
+// parent; a component that was never active has not started yet.
+TEST(EngineLoop, PhasesVisitTheComponentsThatHaveThemWhileActive) {
+    struct FixedOnly : Component {
+        int fixedUpdates = 0;
+        void fixedUpdate() override { ++fixedUpdates; }
+    };
+    struct UpdateOnly : Component {
+        int updates = 0;
+        void update() override { ++updates; }
+    };
+    test::Harness h;
+    auto& fixedOnly = h.scene().createObject("fixed").addComponent<FixedOnly>();
+    auto& updateOnly = h.scene().createObject("update").addComponent<UpdateOnly>();
+    h.scene().createObject("plain").addComponent<Component>();
+    auto& hidden = h.scene().createObject("hidden");
+    hidden.setActive(false);
+    auto& late = h.scene().createObject("late", &hidden.transform()).addComponent<Counter>();
+    h.seconds(1.0);
+    EXPECT_EQ(fixedOnly.fixedUpdates, 50);
+    EXPECT_EQ(updateOnly.updates, 120);
+    EXPECT_EQ(late.starts, 0);
+    EXPECT_EQ(late.updates, 0);
+
+    hidden.setActive(true);
+    h.frames(1);
+    EXPECT_EQ(late.starts, 1);
+    EXPECT_EQ(late.updates, 1);
+    EXPECT_EQ(late.updatesBeforeStart, 0);
+}
+
+// The active flag of an object follows every change of its own flag, an ancestor's flag and
+// its parent, however deep.
+TEST(EngineLoop, ActiveInHierarchyFollowsFlagsAndParents) {
+    test::Harness h;
+    auto& root = h.scene().createObject("root");
+    auto& middle = h.scene().createObject("middle", &root.transform());
+    auto& leaf = h.scene().createObject("leaf", &middle.transform());
+    auto& other = h.scene().createObject("other");
+    auto& c = leaf.addComponent<Counter>();
+    h.frames(1);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+
+    root.setActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    h.frames(1);
+    EXPECT_EQ(c.updates, 1);
+
+    middle.transform().setParent(&other.transform());
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    other.setActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    middle.transform().setParent(nullptr);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    h.frames(1);
+    EXPECT_EQ(c.updates, 2);
+
+    leaf.setActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    EXPECT_TRUE(middle.activeInHierarchy());
+}
+
 }  // namespace
 }  // namespace zel

@@ -8,7 +8,7 @@
 
 namespace zel {
 
-LevelSettings* LevelSettings::I = nullptr;
+thread_local LevelSettings* LevelSettings::I = nullptr;
 
 namespace {
 

@@ -9,7 +9,7 @@ namespace zel {
 
 class LevelSettings : public Component {
   public:
-    static LevelSettings* I;
+    static thread_local LevelSettings* I;
 
     int StartMinNumber = 1;
     int StartMaxNumber = 2;

@@ -11,7 +11,7 @@
 
 namespace zel {
 
-M_Input* M_Input::I = nullptr;
+thread_local M_Input* M_Input::I = nullptr;
 
 void M_Input::awake() {
     I = this;

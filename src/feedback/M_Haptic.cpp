@@ -6,7 +6,7 @@
 
 namespace zel {
 
-M_Haptic* M_Haptic::II = nullptr;
+thread_local M_Haptic* M_Haptic::II = nullptr;
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 namespace zel {
 
-MySoundSystem* MySoundSystem::Instance = nullptr;
+thread_local MySoundSystem* MySoundSystem::Instance = nullptr;
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 namespace zel {
 
-M_Level* M_Level::I = nullptr;
+thread_local M_Level* M_Level::I = nullptr;
 
 namespace {
 

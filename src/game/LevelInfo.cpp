@@ -2,6 +2,6 @@
 
 namespace zel {
 
-LevelInfo* LevelInfo::I = nullptr;
+thread_local LevelInfo* LevelInfo::I = nullptr;
 
 }  // namespace zel

@@ -27,7 +27,7 @@ public:
         std::vector<float> RandomMultiplyFloat;
     };
 
-    static LevelInfo* I;
+    static thread_local LevelInfo* I;
 
     std::vector<LevelParams> LevelInfoObjs;
     std::vector<DifficultyParams> DifficultyLevels;

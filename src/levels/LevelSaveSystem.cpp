@@ -12,7 +12,7 @@
 
 namespace zel {
 
-LevelSaveSystem* LevelSaveSystem::I = nullptr;
+thread_local LevelSaveSystem* LevelSaveSystem::I = nullptr;
 
 namespace {
 

@@ -14,7 +14,7 @@ namespace zel {
 
 class LevelSaveSystem : public Component {
   public:
-    static LevelSaveSystem* I;
+    static thread_local LevelSaveSystem* I;
 
     ObjectTemplate BlockPrefab;
     Handle<GameObject> LevelObject;

@@ -33,8 +33,10 @@ class Component : public Object {
 
     virtual void awake() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
+    // A class without its own update or fixedUpdate is called once and then left out of
+    // that phase (the scene visits only the components that have each step).
+    virtual void update() { hasUpdate_ = false; }
+    virtual void fixedUpdate() { hasFixedUpdate_ = false; }
     virtual void onDestroy() {}
 
     // Starts a timed routine owned by this component: it runs at once up to its first wait
@@ -63,6 +65,8 @@ class Component : public Object {
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool hasUpdate_ = true;
+    bool hasFixedUpdate_ = true;
     std::map<std::string, std::function<void()>> methods_;
 };
 

@@ -6,7 +6,8 @@
 namespace zel {
 
 namespace {
-Engine* gCurrent = nullptr;
+// One engine per thread: a simulator runs a game on each of its threads.
+thread_local Engine* gCurrent = nullptr;
 }
 
 Engine::Engine(EngineConfig config)
@@ -17,7 +18,7 @@ Engine::Engine(EngineConfig config)
       analytics_(files_, log_),
       screenSize_(config_.screenSize) {
     log_.setEcho(config_.echoLog);
-    if (gCurrent) throw std::logic_error("only one engine may run at a time");
+    if (gCurrent) throw std::logic_error("only one engine may run at a time on a thread");
     gCurrent = this;
     scene_ = std::make_unique<Scene>(*this);
     prefs_.load();

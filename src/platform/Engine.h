@@ -46,7 +46,7 @@ class Engine {
     Engine(const Engine&) = delete;
     ~Engine();
 
-    // The engine that is running now (one at a time), for code with no object at hand.
+    // The engine running on this thread (one a thread), for code with no object at hand.
     static Engine& current();
     static bool hasCurrent();
 

@@ -12,9 +12,19 @@ GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
     if (!active_) return false;
-    for (Transform* p = transform_.parent(); p; p = p->parent())
-        if (!p->gameObject().activeSelf()) return false;
-    return true;
+    std::uint64_t epoch = scene_.activityEpoch();
+    if (activeEpoch_ != epoch) {
+        const Transform* parent = transform_.parent();
+        activeInHierarchy_ = !parent || parent->gameObject().activeInHierarchy();
+        activeEpoch_ = epoch;
+    }
+    return activeInHierarchy_;
+}
+
+void GameObject::setActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    scene_.activityChanged();
 }
 
 void GameObject::attach(std::shared_ptr<Component> c) {

@@ -1,6 +1,7 @@
 // A node of the scene graph: a name, a tag, a layer, an active flag, a transform and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,9 +33,9 @@ class GameObject : public Object {
     void setLayer(int layer) { layer_ = layer; }
 
     bool activeSelf() const { return active_; }
-    // Active and every ancestor active.
+    // Active and every ancestor active (cached until an active flag or a parent changes).
     bool activeInHierarchy() const;
-    void setActive(bool active) { active_ = active; }
+    void setActive(bool active);
 
     // Kept when the scene is reloaded (only roots are kept).
     void keepAcrossReloads() { keepAcrossReloads_ = true; }
@@ -84,6 +85,8 @@ class GameObject : public Object {
     int layer_ = 0;
     bool active_ = true;
     bool keepAcrossReloads_ = false;
+    mutable bool activeInHierarchy_ = true;
+    mutable std::uint64_t activeEpoch_ = 0;  // the scene's activity epoch of that cache
     Transform transform_{*this};
     std::vector<std::shared_ptr<Component>> components_;
 };

@@ -51,7 +51,9 @@ void Scene::endBuild() {
 void Scene::componentAdded(Component& c) {
     std::weak_ptr<Component> self = std::static_pointer_cast<Component>(c.shared_from_this());
     if (buildDepth_ > 0) pendingAwake_.push_back(self);
-    components_.push_back(std::move(self));
+    starting_.push_back(self);
+    updating_.push_back(self);
+    fixedUpdating_.push_back(std::move(self));
     if (buildDepth_ == 0) wake(c);
 }
 
@@ -98,33 +100,62 @@ std::vector<GameObject*> Scene::findAllWithTag(const std::string& tag) const {
 }
 
 namespace {
-template <class Fn>
-void forEachLive(const std::vector<std::weak_ptr<Component>>& list, Fn fn) {
-    // A snapshot by count: components added during the pass wait for the next one.
+
+bool isGone(const std::weak_ptr<Component>& w) {
+    auto c = w.lock();
+    return !c || c->isDestroyed();
+}
+
+// Visits each live, active and enabled component of the list, a snapshot by count:
+// components added during the pass wait for the next one. Afterwards the dead, and those
+// that keep says are done with this list, leave it.
+template <class Visit, class Keep>
+void visitLive(std::vector<std::weak_ptr<Component>>& list, Visit visit, Keep keep) {
     std::size_t n = list.size();
+    bool drop = false;
     for (std::size_t i = 0; i < n; ++i) {
         auto c = list[i].lock();
-        if (c && !c->isDestroyed() && c->isActiveAndEnabled()) fn(*c);
+        if (!c || c->isDestroyed()) {
+            drop = true;
+            continue;
+        }
+        if (c->isActiveAndEnabled()) visit(*c);
+        if (!keep(*c)) drop = true;
     }
+    if (drop)
+        std::erase_if(list, [&](const std::weak_ptr<Component>& w) {
+            auto c = w.lock();
+            return !c || c->isDestroyed() || !keep(*c);
+        });
 }
+
 }  // namespace
 
 void Scene::runFixedUpdates() {
-    forEachLive(components_, [](Component& c) {
-        if (c.started_) c.fixedUpdate();
-    });
+    visitLive(
+        fixedUpdating_,
+        [](Component& c) {
+            if (c.started_) c.fixedUpdate();
+        },
+        [](const Component& c) { return c.hasFixedUpdate_; });
 }
 
 void Scene::runStartsAndUpdates() {
-    forEachLive(components_, [](Component& c) {
-        if (!c.started_ && c.awoken_) {
-            c.started_ = true;
-            c.start();
-        }
-    });
-    forEachLive(components_, [](Component& c) {
-        if (c.started_) c.update();
-    });
+    visitLive(
+        starting_,
+        [](Component& c) {
+            if (!c.started_ && c.awoken_) {
+                c.started_ = true;
+                c.start();
+            }
+        },
+        [](const Component& c) { return !c.started_; });
+    visitLive(
+        updating_,
+        [](Component& c) {
+            if (c.started_) c.update();
+        },
+        [](const Component& c) { return c.hasUpdate_; });
 }
 
 void Scene::finishDestroy(GameObject& object) {
@@ -184,11 +215,10 @@ void Scene::clearForReload() {
 }
 
 void Scene::compactComponents() {
-    if (deadComponents_ < 64 && deadComponents_ * 2 < components_.size()) return;
-    std::erase_if(components_, [](const std::weak_ptr<Component>& w) {
-        auto c = w.lock();
-        return !c || c->isDestroyed();
-    });
+    if (deadComponents_ < 64 && deadComponents_ * 2 < updating_.size() + starting_.size()) return;
+    std::erase_if(starting_, isGone);
+    std::erase_if(updating_, isGone);
+    std::erase_if(fixedUpdating_, isGone);
     deadComponents_ = 0;
 }
 

@@ -1,6 +1,7 @@
 // The objects of the running scene: creation, templates, lookups and deferred destruction.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,6 +73,11 @@ class Scene {
     // Destroys at once every object not kept across reloads.
     void clearForReload();
 
+    // Called when an object's active flag or parent changes: every cached activeInHierarchy
+    // is stale from then on.
+    void activityChanged() { ++activityEpoch_; }
+    std::uint64_t activityEpoch() const { return activityEpoch_; }
+
   private:
     friend class GameObject;
     void beginBuild() { ++buildDepth_; }
@@ -85,11 +91,16 @@ class Scene {
 
     Engine& engine_;
     std::vector<std::shared_ptr<GameObject>> objects_;
-    std::vector<std::weak_ptr<Component>> components_;  // creation order
+    // The components each frame phase visits, in creation order. A component whose class has
+    // no update (or no fixedUpdate) leaves that list the first time it is called.
+    std::vector<std::weak_ptr<Component>> starting_;
+    std::vector<std::weak_ptr<Component>> updating_;
+    std::vector<std::weak_ptr<Component>> fixedUpdating_;
     std::vector<std::weak_ptr<Component>> pendingAwake_;
     std::vector<std::weak_ptr<Object>> pendingDestroy_;
     int buildDepth_ = 0;
     std::size_t deadComponents_ = 0;
+    std::uint64_t activityEpoch_ = 1;
 };
 
 }  // namespace zel

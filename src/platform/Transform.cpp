@@ -4,6 +4,9 @@
 
 #include <glm/gtx/euler_angles.hpp>
 
+#include "GameObject.h"
+#include "Scene.h"
+
 namespace zel {
 
 Transform::~Transform() {
@@ -81,6 +84,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     detachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    gameObject().scene().activityChanged();
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
