@@ -294,6 +294,17 @@ TEST(Change, EqualNeighboursItMakesMerge1_4SecondsAfterTheSecondPick) {
     EXPECT_EQ(s.level().ScoreInt, score + 4);
 }
 
+// In power-of-two mode the exchanged numbers show as the board shows every number.
+TEST(Change, NewNumbersAreLabelledAsEveryBlockIs) {
+    SkillScene s({{5, 3}, {1}, {6}}, 1000, [](GameData& d) { d.endless.version_2048 = true; });
+    s.buy("ChangeSkillButton");
+    s.tapBlock(0, 0);
+    s.tapBlock(0, 1);
+    s.seconds(1.0);
+    EXPECT_EQ(s.block(0, 0).NumberText->text, "8");
+    EXPECT_EQ(s.block(0, 1).NumberText->text, "32");
+}
+
 TEST(Shuffle, DealsTheSameNumbersToTheSameTowers) {
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(seed);
