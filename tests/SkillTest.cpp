@@ -407,6 +407,24 @@ TEST(SkillsDuringAMove, ALiftWithAQueuedDropGoesHomeAndFreesTheQueuedTower) {
     EXPECT_TRUE(s.input().BombSkillPart);
 }
 
+// A shuffle bought while a drop merges leaves the merging tower's numbers alone: its merge
+// ends as it would have and the other towers are dealt among themselves.
+TEST(SkillsDuringAMove, AShuffleLeavesATowerThatMergesAlone) {
+    SkillScene s({{3}, {3}, {1, 2, 1}});
+    s.tapTower(0);
+    s.seconds(0.3);
+    s.tapTower(1);
+    s.buy("ShuffleSkillButton");
+    EXPECT_EQ(s.input().blockList.size(), 3u);
+    for (int frame = 0; frame < 360 && (s.input().SkillPart || s.input().MergeTime); ++frame)
+        s.h.frames(1);
+    Board after = s.board();
+    EXPECT_EQ(after[1], (std::vector<int>{4}));
+    EXPECT_EQ(sorted({after[2]}), (std::vector<int>{1, 1, 2}));
+    EXPECT_EQ(s.strayBlocks(), 0);
+    EXPECT_FALSE(s.tower(1).TowerTask);
+}
+
 TEST(SkillsThatCannotFinish, ABombOrChangeNeedsTwoBlocksToPick) {
     for (const Board& board : {Board{{}, {}, {}}, Board{{4}, {}, {}}}) {
         for (const char* skill : {"BombSkillButton", "ChangeSkillButton"}) {
