@@ -9,6 +9,13 @@
 namespace zel {
 namespace {
 
+// A device motor that records the pulses it is given.
+struct RecordingMotor : HapticBackend {
+    explicit RecordingMotor(std::vector<int>& pulses) : pulses(pulses) {}
+    void pulse(int milliseconds) override { pulses.push_back(milliseconds); }
+    std::vector<int>& pulses;
+};
+
 // A panel like the authored one: the bar, the sound switch's two looks, and the haptic row
 // holding the haptic switch's two looks.
 class SettingsFixture {
@@ -52,6 +59,16 @@ TEST(SettingsStart, FreshInstallTurnsSoundAndHapticsOn) {
     EXPECT_TRUE(f.settings->HapticIsActive);
     EXPECT_TRUE(f.soundShownOn());
     EXPECT_FALSE(f.hapticRow->activeSelf()) << "the haptic row is hidden";
+}
+
+TEST(SettingsStart, ADeviceWithHapticsShowsTheHapticRow) {
+    std::vector<int> pulses;
+    SettingsFixture f;
+    f.h.engine().haptics().setBackend(std::make_unique<RecordingMotor>(pulses));
+    f.h.frames(1);
+    EXPECT_TRUE(f.hapticRow->activeSelf());
+    EXPECT_TRUE(f.hapticOn->activeSelf());
+    EXPECT_FALSE(f.hapticOff->activeSelf());
 }
 
 TEST(SettingsStart, LaterStartsShowWhatIsStored) {
@@ -156,6 +173,21 @@ TEST_F(HapticTest, ADestroyedOneIsReplacedByTheLiveOne) {
 
     M_Haptic& fresh = h.scene().createObject("M_Haptic").addComponent<M_Haptic>();
     EXPECT_EQ(M_Haptic::I(), &fresh);
+}
+
+TEST_F(HapticTest, PulsesReachTheDeviceOnlyWhileTheSwitchIsOn) {
+    M_Haptic& haptic = h.scene().createObject("M_Haptic").addComponent<M_Haptic>();
+    haptic.setIsHapticActive(true);
+    haptic.SoftImpact();  // no motor: nothing to reach, nothing breaks
+
+    std::vector<int> pulses;
+    h.engine().haptics().setBackend(std::make_unique<RecordingMotor>(pulses));
+    haptic.SoftImpact();
+    haptic.setIsHapticActive(false);
+    haptic.SoftImpact();
+    h.engine().prefs().setInt("IsHapticActive", 7);  // neither on nor off
+    haptic.SoftImpact();
+    EXPECT_EQ(pulses, std::vector<int>{M_Haptic::kSoftPulseMilliseconds});
 }
 
 TEST_F(HapticTest, SwitchIsStoredAndReadsOff) {

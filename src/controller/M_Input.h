@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "board/ColorScriptable.h"
@@ -162,8 +163,20 @@ class M_Input : public Component {
     void WaveBarAndTier();
 
     // --- Gestures (controller/Gestures.cpp) ---
+    // Each physics step while a touch is down and a block is lifted: the block follows the
+    // finger along the row (once its lift has ended).
     void DragSteps();
+    // The first physics step with no touch down after a gesture: a drop on the nearest tower,
+    // a return home, or a flick.
     void ReleaseSteps();
+    // The tower nearest to a world position (earlier tower on a tie), found only when it lies
+    // within reach of the lifted block horizontally.
+    static std::pair<bool, GameObject*> GetStatus(Vec3 pos);
+    // A flick of swipeAmount towers along the row (positive: to the right), carried out once
+    // the lift has ended.
+    Routine SwipeBlock(int swipeAmount);
+    // Shows the ghost block where a block released at pos would land, or hides it.
+    void TowerBlockVisualizer(Vec3 pos);
 
     // --- Skills (skills/) ---
     void SkillButtonControl();
@@ -182,6 +195,13 @@ class M_Input : public Component {
 
   private:
     void pressStep();
+    // Remembers a tower chosen during the lift (reserving it, and freeing one chosen before) so
+    // that the block drops there when the lift ends.
+    void queueDrop(GameObject& towerObject);
+    // The world x under a screen point at the depth of the gesture's start.
+    float gestureWorldX(Vec2 screen) const;
+    void followFinger(GameObject& block, float d, float touchX);
+    void releaseDrag();
     void drop(Tower& target, GameObject& targetObject, bool queued);
     void freezeCountdown(Handle<GameObject> topBlock);
     // Local position of slot i under a tower's block parent.

@@ -135,10 +135,14 @@ void M_Input::pressStep() {
         return;
     }
     if (Tower_ == hit) return;  // the origin tower during the lift: nothing
+    queueDrop(*hit);
+}
+
+void M_Input::queueDrop(GameObject& towerObject) {
     if (Tower* queued = towerOf(TowerSaved.get())) queued->TowerTask = false;
     isSavedInput = true;
-    TowerSaved = hit;
-    tower->TowerTask = true;
+    TowerSaved = towerObject;
+    if (Tower* tower = towerOf(&towerObject)) tower->TowerTask = true;
 }
 
 Tower* M_Input::towerOf(GameObject* object) const {

@@ -1,5 +1,5 @@
 // The haptic switch's owner: found by its object's name when no live one is known. It stores
-// the haptic switch and gives no haptic output.
+// the haptic switch and sends soft pulses to the device's haptics.
 #include "feedback/M_Haptic.h"
 
 #include "platform/Engine.h"
@@ -26,6 +26,12 @@ M_Haptic* M_Haptic::I() {
     if (GameObject* object = Engine::current().scene().find(kHapticObjectName))
         II = object->getComponent<M_Haptic>();
     return II;
+}
+
+void M_Haptic::SoftImpact() {
+    Haptics& haptics = engine().haptics();
+    if (haptics.available() && engine().prefs().getInt(kHapticSwitchKey) == 1)
+        haptics.pulse(kSoftPulseMilliseconds);
 }
 
 void M_Haptic::setIsHapticActive(bool on) {

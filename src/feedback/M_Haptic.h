@@ -1,5 +1,5 @@
-// The haptic switch's owner. Pulses are requested by the block moves; the game gives no haptic
-// output (the haptic row of the settings bar is hidden).
+// The haptic switch's owner. Pulses are requested by the block moves and reach the device's
+// motor where it has one (the engine's haptics) while the haptic switch is on.
 #pragma once
 
 #include "platform/GameObject.h"
@@ -19,8 +19,9 @@ class M_Haptic : public Component {
         if (II == this) II = nullptr;
     }
 
-    // A soft haptic pulse: no output.
-    void SoftImpact() {}
+    // A soft haptic pulse, on a device with haptics while the switch is on.
+    void SoftImpact();
+    static constexpr int kSoftPulseMilliseconds = 12;
     // Writing stores the switch; reading gives false.
     bool IsHapticActive() const { return false; }
     void setIsHapticActive(bool on);

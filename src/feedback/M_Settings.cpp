@@ -58,8 +58,8 @@ void M_Settings::start() {
     const Prefs& prefs = engine().prefs();
     loadSwitch(prefs, kHapticKey, HapticIsActive);
     loadSwitch(prefs, kSoundKey, SoundIsActive);
-    // The game gives no haptic output, so the haptic row stays hidden.
-    if (HapticOn)
+    // The haptic row shows only on a device with haptics.
+    if (HapticOn && !engine().haptics().available())
         if (Transform* row = HapticOn->transform().parent()) row->gameObject().setActive(false);
 }
 

@@ -15,6 +15,7 @@
 #include "DelayedCalls.h"
 #include "Files.h"
 #include "Handle.h"
+#include "Haptics.h"
 #include "Input.h"
 #include "Log.h"
 #include "Math.h"
@@ -62,6 +63,7 @@ class Engine {
     Prefs& prefs() { return prefs_; }
     Analytics& analytics() { return analytics_; }
     Audio& audio() { return audio_; }
+    Haptics& haptics() { return haptics_; }
     Log& log() { return log_; }
     UiEvents& ui() { return ui_; }
     const EngineConfig& config() const { return config_; }
@@ -102,6 +104,7 @@ class Engine {
     Prefs prefs_;
     Analytics analytics_;
     Audio audio_;
+    Haptics haptics_;
     Physics physics_;
     TweenManager tweens_;
     RoutineScheduler routines_;

@@ -1,6 +1,7 @@
 #include "controller/M_Input.h"
 #include "feedback/M_Settings.h"
 #include "game/M_Level.h"
+#include "platform/Engine.h"
 #include "platform/TweenAnimation.h"
 #include "scene/Animations.h"
 #include "scene/SceneParts.h"
@@ -202,10 +203,13 @@ void buildSettings(Scene& scene, GameObject& bar, const Handlers& on, M_Settings
     ui::button(scene, bar, "SettingsButton", {kTopRight, {110, 110}, {-95, -95}},
                style::kPanelLight, "...", 56, "SettingsBarButton", "",
                [on] { on.settings()->SettingsBarButton(); });
-    // Sized for the sound row: the haptic row under it stays hidden (the game drives no
-    // haptic motor).
-    Image& panel = ui::panel(scene, bar, "SettingsBar", {kTopRight, {420, 190}, {-230, -270}},
-                             style::kPanel, 40);
+    // Sized for the rows it shows: the haptic row under the sound row only on a device with
+    // haptics.
+    bool haptics = Engine::hasCurrent() && Engine::current().haptics().available();
+    float height = haptics ? 320.0f : 190.0f;
+    Image& panel =
+        ui::panel(scene, bar, "SettingsBar", {kTopRight, {420, height}, {-230, -175 - height / 2}},
+                  style::kPanel, 40);
     GameObject& p = panel.gameObject();
     settings.SettingsBar = p;
 

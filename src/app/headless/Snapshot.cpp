@@ -47,6 +47,7 @@ ordered_json towerJson(Tower& tower) {
     return {{"height", tower.TowerHeight},
             {"task", tower.TowerTask},
             {"fail", tower.FailColor},
+            {"x", tower.transform().position().x},
             {"screen", screenPoint(towerTouchPoint(tower))},
             {"blocks", blocks}};
 }
@@ -57,7 +58,9 @@ ordered_json controllerJson(const M_Input& in, ordered_json& out) {
         int origin = -1;
         for (std::size_t i = 0; i < in.TowerList.size(); ++i)
             if (in.TowerList[i] == in.Tower_) origin = static_cast<int>(i);
-        lifted = {{"n", block->BlockNumber}, {"tower", origin}};
+        Vec3 at = block->transform().position();
+        lifted = {
+            {"n", block->BlockNumber}, {"tower", origin}, {"x", at.x}, {"y", at.y}, {"z", at.z}};
     }
     out["lifted"] = lifted;
     out["isAvailable"] = in.isAvailable;

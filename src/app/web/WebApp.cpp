@@ -1,0 +1,160 @@
+#include "WebApp.h"
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "../desktop/OpenAlAudio.h"
+#include "PageCanvas.h"
+#include "PageInput.h"
+#include "Vibration.h"
+#include "app/headless/ScriptRunner.h"
+#include "app/headless/Snapshot.h"
+#include "game/M_Level.h"
+#include "platform/Engine.h"
+#include "render/CameraView.h"
+#include "render/Renderer.h"
+#include "scene/GameData.h"
+#include "scene/PlayScene.h"
+
+namespace zel {
+
+namespace {
+
+EngineConfig webEngineConfig(Vec2 screen) {
+    EngineConfig config;
+    config.dataDir = kWebDataDir;
+    config.seed = std::random_device{}();
+    config.screenSize = screen;
+    return config;
+}
+
+// Asks the page's storage script to write the data directory back to IndexedDB if the game
+// wrote, removed or renamed a file in it since the last time.
+void writeBackStorage() {
+    EM_ASM({
+        if (Module['zelWriteBack']) Module['zelWriteBack']();
+    });
+}
+
+const PageCanvas& opened(const PageCanvas& canvas) {
+    if (!canvas.ok()) throw std::runtime_error(canvas.error());
+    return canvas;
+}
+
+class WebApp {
+  public:
+    explicit WebApp(const char* selector)
+        : canvas_(selector),
+          engine_(webEngineConfig(opened(canvas_).pixelSize())),
+          input_(canvas_, engine_.input()),
+          renderer_(kWebAssetsDir, engine_.log()) {}
+
+    void start() {
+        if (auto audio = OpenAlAudio::open(engine_.log()))
+            engine_.audio().setBackend(std::move(audio));
+        // Before the scene is built: the settings bar shows its haptic row on a device with
+        // haptics.
+        if (auto motor = Vibration::open()) engine_.haptics().setBackend(std::move(motor));
+        engine_.setRenderHook([this] { draw(); });
+        engine_.loadScene(sceneBuilder("endless"));
+        emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibilityChange);
+        last_ = emscripten_get_now();
+    }
+
+    void frame() {
+        double now = emscripten_get_now();
+        // A tab that was in the background comes back without one huge game step.
+        double dt = std::clamp((now - last_) / 1000.0, 0.0, 0.1);
+        last_ = now;
+        engine_.setScreenSize(canvas_.fitToPage());
+        engine_.frame(dt);
+        writeBackStorage();
+    }
+
+    Engine& engine() { return engine_; }
+
+  private:
+    void draw() {
+        renderer_.render(engine_.scene(), render::mainCameraView(), engine_.screenSize());
+    }
+
+    // A phone game pauses when it is put aside, and what it has written is stored then.
+    static EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event,
+                                      void* self) {
+        if (!event->hidden) return EM_FALSE;
+        auto& app = *static_cast<WebApp*>(self);
+        if (M_Level::I) M_Level::I->onFocusLost();
+        app.engine_.prefs().flushIfChanged();
+        writeBackStorage();
+        return EM_FALSE;
+    }
+
+    PageCanvas canvas_;
+    Engine engine_;
+    PageInput input_;
+    render::Renderer renderer_;
+    double last_ = 0.0;
+};
+
+std::unique_ptr<WebApp> app;
+
+void showProblem(const std::string& message) {
+    EM_ASM(
+        {
+            if (Module['zelShowProblem']) Module['zelShowProblem'](UTF8ToString($0));
+        },
+        message.c_str());
+}
+
+void runFrame() {
+    try {
+        app->frame();
+    } catch (const std::exception& e) {
+        emscripten_cancel_main_loop();
+        showProblem(e.what());
+    }
+}
+
+}  // namespace
+
+std::string startWebGame(const char* selector) {
+    try {
+        GameData::setAssetsDir(kWebAssetsDir);
+        GameData::shipped();  // authored data errors are reported before anything runs
+        app = std::make_unique<WebApp>(selector);
+        app->start();
+    } catch (const std::exception& e) {
+        app.reset();
+        return e.what();
+    }
+    // The browser calls a frame at its display's rate; returning keeps the page alive.
+    emscripten_set_main_loop(runFrame, 0, EM_FALSE);
+    return "";
+}
+
+const std::string& webGameState() {
+    static std::string text;
+    text = app ? stateSnapshot(app->engine()).dump() : "null";
+    return text;
+}
+
+const std::string& webGameRun(const std::string& line) {
+    static std::string text;
+    if (!app) {
+        text = "error: the game is not running\n";
+        return text;
+    }
+    std::ostringstream out;
+    ScriptRunner runner(app->engine(), out, out);
+    runner.runLine(line, 1);
+    text = out.str();
+    return text;
+}
+
+}  // namespace zel

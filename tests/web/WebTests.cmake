@@ -1,0 +1,28 @@
+# The test suites that need no window, built once into one program for node
+# (build-web/zelvora-tests.js), on the machine's real files like the native suites.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+if(NOT EXISTS /usr/src/googletest/CMakeLists.txt)
+  message(FATAL_ERROR "the web tests need GoogleTest's sources (Debian: googletest)")
+endif()
+add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+
+file(GLOB ZEL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+file(GLOB ZEL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+# These draw or run the zelvora program: they need a window or a process of their own.
+foreach(needs_window RenderTest ScreenshotTest AppOptionsTest HeadlessScriptTest)
+  list(REMOVE_ITEM ZEL_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${needs_window}.cpp)
+endforeach()
+
+add_executable(zelvora-tests ${ZEL_TEST_SUPPORT_SOURCES} ${ZEL_TEST_SOURCES})
+target_include_directories(zelvora-tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(zelvora-tests PRIVATE
+  ZEL_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+  ZEL_SHARED_DIR="${ZEL_SHARED_DIR}")
+target_link_libraries(zelvora-tests PRIVATE zel_app zel_headless gtest gtest_main gmock)
+set_target_properties(zelvora-tests PROPERTIES SUFFIX ".js"
+                                               RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+target_link_options(zelvora-tests PRIVATE
+  -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+  -sWASM_ASYNC_COMPILATION=0 "--pre-js=${CMAKE_SOURCE_DIR}/src/app/web/node-env.js")
+add_test(NAME web-suites COMMAND node "$<TARGET_FILE:zelvora-tests>")
