@@ -27,7 +27,7 @@ class Tower;
 
 class M_Input : public Component {
   public:
-    static thread_local M_Input* I;
+    static constinit thread_local M_Input* I;
 
     // --- Move state (run-time) ---
     Handle<GameObject> Tower_;  // the origin tower of the lifted block (`Tower`)

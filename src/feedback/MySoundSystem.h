@@ -14,7 +14,7 @@ namespace zel {
 
 class MySoundSystem : public Component {
   public:
-    static thread_local MySoundSystem* Instance;
+    static constinit thread_local MySoundSystem* Instance;
 
     std::shared_ptr<SoundPackSO> soundPackSO;
     Handle<AudioSource> AS;

@@ -27,7 +27,7 @@ public:
         std::vector<float> RandomMultiplyFloat;
     };
 
-    static thread_local LevelInfo* I;
+    static constinit thread_local LevelInfo* I;
 
     std::vector<LevelParams> LevelInfoObjs;
     std::vector<DifficultyParams> DifficultyLevels;

@@ -33,7 +33,7 @@ class M_Level : public Component {
         Handle<Text> TargetAmountText;
     };
 
-    static thread_local M_Level* I;
+    static constinit thread_local M_Level* I;
 
     bool LevelSystem = false;
     bool version_2048 = false;

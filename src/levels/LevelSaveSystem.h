@@ -14,7 +14,7 @@ namespace zel {
 
 class LevelSaveSystem : public Component {
   public:
-    static thread_local LevelSaveSystem* I;
+    static constinit thread_local LevelSaveSystem* I;
 
     ObjectTemplate BlockPrefab;
     Handle<GameObject> LevelObject;
