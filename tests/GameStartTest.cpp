@@ -4,6 +4,7 @@
 
 #include "board/LevelSettings.h"
 #include "game/LevelInfo.h"
+#include "game/Limits.h"
 #include "support/FlowFixture.h"
 
 namespace zel {
@@ -267,7 +268,12 @@ TEST(GameStart, SavedGameSkipsTheStartScreen) {
     for (bool levelMode : {false, true}) {
         SCOPED_TRACE(levelMode);
         FlowHarness h(levelMode);
-        h.engine().files().write("LevelObject.json", "{}");
+        h.engine().files().write(
+            "LevelObject.json",
+            R"({"LevelName":"LevelObject","TowerAmount":3,"FinishBlockAmount":0,"ScoreInt":0,)"
+            R"("CheckPoints":[false,false,false],"BlockInfos":[{"BlockAmount":1,"BlockYPos":)"
+            R"([0.42],"BlockNumber":[2]},{"BlockAmount":0,"BlockYPos":[],"BlockNumber":[]},)"
+            R"({"BlockAmount":0,"BlockYPos":[],"BlockNumber":[]}],"LevelRemainWaveAmount":3})");
         h.begin();
         M_Level& level = h.level();
 
@@ -278,10 +284,48 @@ TEST(GameStart, SavedGameSkipsTheStartScreen) {
         EXPECT_EQ(h.input().TowerList.size(), h.towers().size());
         EXPECT_FALSE(h.towers().empty());
         EXPECT_EQ(h.eventsNamed(Analytics::kGameStarted).size(), 1u);
-        // The file is kept for the restore to come.
+        // The file stays until the game ends.
         EXPECT_TRUE(h.engine().files().exists("LevelObject.json"));
-        EXPECT_TRUE(h.log().contains("LevelObject.json"));
     }
+}
+
+TEST(GameStart, StoredNumbersBeyondWhatTheGameCanUseAreHeldInRange) {
+    FlowHarness h(true);
+    h.setPrefs({{"LevelNumber", 2147483647},
+                {"MoneyAmount", -40},
+                {"HighScore", 2147483647},
+                {"BestFinishScore", -1},
+                {"StartPointsCheck5", 7},
+                {"FirstOpen", 1}});
+    h.begin();
+    M_Level& level = h.level();
+    EXPECT_EQ(textOf(level.LevelText), "LEVEL " + std::to_string(limits::kMaxLevelNumber + 1));
+    EXPECT_EQ(h.eventsNamed(Analytics::kGameStarted)[0].args["level"],
+              "Level " + std::to_string(limits::kMaxLevelNumber + 1));
+    EXPECT_EQ(level.MoneyAmount, 0);
+    EXPECT_EQ(level.HighScoreInt, limits::kMaxScore);
+    EXPECT_EQ(level.FinishBlockAmountBest, 0);
+    EXPECT_EQ(level.StartPointsCheck[0], 1);
+    EXPECT_EQ(h.pref("LevelNumber"), limits::kMaxLevelNumber) << "stored as it is used";
+    EXPECT_TRUE(h.log().contains("\"LevelNumber\" is 2147483647"));
+}
+
+TEST(GameStart, CoinsAndTheLevelNumberSaturateInsteadOfWrapping) {
+    FlowHarness h(true);
+    h.setPrefs({{"MoneyAmount", limits::kMaxCoins - 3},
+                {"LevelNumber", limits::kMaxLevelNumber},
+                {"FirstOpen", 1}});
+    h.begin();
+    M_Level& level = h.level();
+    level.MoneyFunc(5);
+    level.MoneyFunc(2147483647);
+    EXPECT_EQ(level.MoneyAmount, limits::kMaxCoins);
+    EXPECT_EQ(h.pref("MoneyAmount"), limits::kMaxCoins);
+    level.MoneyFunc(-2147483647);
+    level.MoneyFunc(-2147483647);
+    EXPECT_EQ(level.MoneyAmount, -limits::kMaxCoins);
+    level.nextButton();
+    EXPECT_EQ(h.pref("LevelNumber"), limits::kMaxLevelNumber);
 }
 
 }  // namespace

@@ -99,5 +99,72 @@ TEST(HeadlessScript, ProgramPrintsTheSameStates) {
     EXPECT_EQ(test::jsonMismatch(actual[0], expected[0]), "");
 }
 
+TEST(HeadlessScript, ErrorLinesQuoteOnlyAShortEscapedPrefixOfBadInput) {
+    test::PlayHarness h;
+    h.frames(1);
+    std::string binary = std::string("fr\x01\xFF") + std::string(200, 'x') + " 3";
+    std::string longLine(ScriptRunner::kMaxLineBytes * 4, 'y');
+    h.script(binary + "\n" + longLine + "\nframes 1\n");
+    std::istringstream errors(h.lastErrors);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(errors, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u) << h.lastErrors;
+    EXPECT_EQ(lines[0],
+              "error: line 1: unknown command 'fr\\x01\\xFF" + std::string(36, 'x') + "'...");
+    EXPECT_EQ(lines[1], "error: line 2: a line of " + std::to_string(longLine.size()) +
+                            " bytes, longer than the 4096 a command may have: '" +
+                            std::string(40, 'y') + "'...");
+}
+
+// Runs the program on a script; returns what it printed.
+std::string runProgram(const std::string& arguments, const fs::path& script) {
+    std::string command = std::string(ZEL_APP_PATH) + " --headless --seed 1 " + arguments +
+                          " --script '" + script.string() + "' 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return "";
+    std::string output;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, n);
+    EXPECT_EQ(::pclose(pipe), 0);
+    return output;
+}
+
+// What a player sees of a game in progress: the board and the counters.
+json gameOf(const json& state) {
+    json towers = json::array();
+    for (const json& tower : state["towers"]) {
+        json blocks = json::array();
+        for (const json& b : tower["blocks"]) blocks.push_back({b["n"], b["y"]});
+        towers.push_back(blocks);
+    }
+    return {{"towers", towers},
+            {"ScoreInt", state["ScoreInt"]},
+            {"HighScoreInt", state["HighScoreInt"]},
+            {"FinishBlockAmount", state["FinishBlockAmount"]},
+            {"LevelWaveCounter", state["LevelWaveCounter"]},
+            {"labels",
+             {state["labels"]["score"], state["labels"]["highScore"], state["labels"]["wave"]}}};
+}
+
+// Play, let the script end, start again on the same data directory: the same game goes on.
+TEST(HeadlessScript, GameInProgressSurvivesTheProgramEnding) {
+    test::TempDir data;
+    std::string dataDir = "--scene levels --data-dir '" + data.path().string() + "'";
+    std::vector<json> played = lines(runProgram(dataDir, kScripts / "play-quit.txt"));
+    ASSERT_EQ(played.size(), 1u);
+    ASSERT_GT(played[0]["ScoreInt"].get<int>(), 0);
+    ASSERT_LT(played[0]["LevelWaveCounter"].get<int>(), 12) << "a wave was played";
+    std::string onDisk = readFile(data.path() / "LevelObject.json");
+
+    std::string output = runProgram(dataDir, kScripts / "restart.txt");
+    std::string savefile = output.substr(0, output.find('\n'));
+    EXPECT_EQ(savefile, onDisk) << "savefile prints the file as it is on disk";
+    std::vector<json> resumed = lines(output.substr(output.find('\n') + 1));
+    ASSERT_EQ(resumed.size(), 1u);
+    EXPECT_EQ(gameOf(resumed[0]), gameOf(played[0]));
+    EXPECT_FALSE(resumed[0]["screens"]["start"]);
+}
+
 }  // namespace
 }  // namespace zel

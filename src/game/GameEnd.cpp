@@ -6,7 +6,9 @@
 #include "controller/M_Input.h"
 #include "game/Labels.h"
 #include "game/LevelInfo.h"
+#include "game/Limits.h"
 #include "game/M_Level.h"
+#include "levels/LevelSaveSystem.h"
 #include "platform/Engine.h"
 #include "platform/TweenAnimation.h"
 
@@ -178,7 +180,8 @@ void M_Level::ShowSuccessScreen() {
 }
 
 void M_Level::nextButton() {
-    engine().prefs().setInt("LevelNumber", LevelNumber + 1);
+    engine().prefs().setInt("LevelNumber",
+                            limits::addHeld(LevelNumber, 1, 0, limits::kMaxLevelNumber));
     engine().analytics().gameFinished(true, 1000, levelName());
     DeleteSave();
     engine().requestReload();
@@ -214,6 +217,11 @@ void M_Level::onFocusLost() {
     const M_Input* input = M_Input::I;
     bool running = input && input->isGameStarted && !input->isGameEnded;
     if (running && engine().time().timeScale() != 0.0f) PauseButton(true);
+    if (LevelSaveSystem::I) LevelSaveSystem::I->saveIfAllowed();
+}
+
+void M_Level::onQuit() {
+    if (LevelSaveSystem::I) LevelSaveSystem::I->saveIfAllowed();
 }
 
 void M_Level::FreezeFunc() {

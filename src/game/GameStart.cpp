@@ -7,13 +7,13 @@
 #include "controller/M_Input.h"
 #include "game/Labels.h"
 #include "game/LevelInfo.h"
+#include "game/Limits.h"
 #include "game/M_Level.h"
 #include "levels/LevelSaveSystem.h"
 #include "platform/Engine.h"
 
 namespace zel {
 
-thread_local M_Level* M_Level::I = nullptr;
 
 namespace {
 
@@ -137,18 +137,18 @@ void M_Level::start() {
     Prefs& prefs = engine().prefs();
     requireAuthoredLists(*this);
 
-    LevelNumber = prefs.getInt("LevelNumber");
+    LevelNumber = prefs.getIntInRange("LevelNumber", 0, limits::kMaxLevelNumber);
     if (LevelSystem) write(LevelText, "LEVEL " + std::to_string(LevelNumber + 1));
-    MoneyAmount = prefs.getInt("MoneyAmount");
+    MoneyAmount = prefs.getIntInRange("MoneyAmount", 0, limits::kMaxCoins);
     write(MoneyText, MoneyAmount);
-    HighScoreInt = prefs.getInt("HighScore");
+    HighScoreInt = prefs.getIntInRange("HighScore", 0, limits::kMaxScore);
     write(HighScoreText, HighScoreInt);
-    FinishBlockAmountBest = prefs.getInt("BestFinishScore");
+    FinishBlockAmountBest = prefs.getIntInRange("BestFinishScore", 0, limits::kMaxFinished);
     write(FinishBlockAmountBestText, FinishBlockAmountBest);
     write(StartPricesTexts[0], StartPrices[0]);
     write(StartPricesTexts[1], StartPrices[1]);
-    StartPointsCheck[0] = prefs.getInt("StartPointsCheck5");
-    StartPointsCheck[1] = prefs.getInt("StartPointsCheck10");
+    StartPointsCheck[0] = prefs.getIntInRange("StartPointsCheck5", 0, 1);
+    StartPointsCheck[1] = prefs.getIntInRange("StartPointsCheck10", 0, 1);
     // The covers are decided here once; coins earned later do not lift them.
     for (int i = 0; i < 2; ++i)
         if (MoneyAmount < StartPrices[i] || StartPointsCheck[i] == 0)
@@ -167,13 +167,10 @@ void M_Level::start() {
         setUpEndlessMode(*this);
     }
 
-    std::string saveName = saveFileName();
-    if (!saveName.empty() && engine().files().exists(saveName)) {
-        if (auto* save = LevelObject->getComponent<LevelSaveSystem>()) {
-            save->LevelObject = LevelObject;
-            save->Json_Load(LevelObject->name());
-        }
+    if (resumeSavedGame()) {
         if (M_Input::I) M_Input::I->Starter();
+        // A game paused before the scene was reloaded resumes running.
+        engine().time().setTimeScale(1.0f);
     } else {
         if (LevelSystem) {
             PlayButtonForLevel();
@@ -239,6 +236,13 @@ void M_Level::StartGame() {
         M_Input::I->isGameStarted = true;
     }
     if (LevelSaveSystem::I) LevelSaveSystem::I->timeCounter = 999.0f;
+}
+
+bool M_Level::resumeSavedGame() {
+    auto* save = LevelObject ? LevelObject->getComponent<LevelSaveSystem>() : nullptr;
+    if (!save) return false;
+    save->LevelObject = LevelObject;
+    return save->resumeSavedGame(LevelObject->name());
 }
 
 std::string M_Level::levelName() const {

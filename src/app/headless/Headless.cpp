@@ -5,6 +5,7 @@
 
 #include "app/AppOptions.h"
 #include "app/headless/ScriptRunner.h"
+#include "game/M_Level.h"
 #include "platform/Engine.h"
 #include "scene/GameData.h"
 #include "scene/PlayScene.h"
@@ -20,9 +21,8 @@ int runHeadless(const AppOptions& options) {
     }
     std::ifstream file;
     if (!options.script.empty()) {
-        file.open(options.script);
-        if (!file) {
-            std::cerr << "error: cannot read the script " << options.script << '\n';
+        if (std::string error = ScriptRunner::openScript(options.script, file); !error.empty()) {
+            std::cerr << "error: " << error << '\n';
             return 2;
         }
     }
@@ -43,6 +43,7 @@ int runHeadless(const AppOptions& options) {
     engine.frame();
     ScriptRunner runner(engine, std::cout, std::cerr);
     runner.run(options.script.empty() ? std::cin : file);
+    if (M_Level::I) M_Level::I->onQuit();
     engine.shutdown();
     return runner.exitStatus();
 }
