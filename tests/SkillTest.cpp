@@ -265,7 +265,9 @@ TEST(Change, ExchangesTheNumbersOfTheTwoPicks) {
         for (Block* b : {first, second}) {
             EXPECT_NEAR(b->transform().localScale().x, b->restScale().x, 1e-4f);
             EXPECT_EQ(b->NumberText->text, std::to_string(b->BlockNumber));
-            EXPECT_EQ(b->objectMat->color, s.input().colorPack->NumbersColor[b->BlockNumber]);
+            Color shown = b->objectMat->color,
+                  table = s.input().colorPack->NumbersColor[b->BlockNumber];
+            for (int k = 0; k < 4; ++k) EXPECT_NEAR(shown[k], table[k], 1e-5f);
         }
     }
 }

@@ -72,6 +72,8 @@ class Block : public Component {
     // The hop or fall under way, and where it ends.
     TweenRef skillMove_;
     Vec3 skillMoveEnd_{0.0f};
+    void keepLabelOnFace(float pulseDepth, float restDepth);
+
     // The grey fade of a lost game, replaced by a fresh one each frame.
     TweenRef greyTween_;
 };

@@ -107,6 +107,7 @@ GameObject& groundPiece(Scene& scene, Transform& parent, const std::string& name
 ObjectTemplate levelTemplate(const GameData& data, ObjectTemplate tower, ObjectTemplate block) {
     auto top = makeMaterial(style::kGroundTop, "GroundTop");
     auto bottom = makeMaterial(style::kGroundBottom, "GroundBottom");
+    auto floorMaterial = makeMaterial(style::kFloor, "Floor");
     std::string name = data.endless.levelObjectName;
     int startMin = data.StartMinNumber, startMax = data.StartMaxNumber;
     int towerNumber = data.TowerNumber;
@@ -119,6 +120,12 @@ ObjectTemplate levelTemplate(const GameData& data, ObjectTemplate tower, ObjectT
                     groundPiece(scene, ground.transform(), "TopGround", -0.15f, 1.6f, top);
                 GameObject& bottomPiece =
                     groundPiece(scene, ground.transform(), "BottomGround", -0.45f, 2.4f, bottom);
+                // The floor the row stands on runs toward the camera, so that no empty band
+                // opens under the ground however far back a wide row puts the camera.
+                GameObject& floor = scene.createObject("Floor", &ground.transform());
+                floor.transform().setLocalPosition(Vec3(0.0f, -0.75f, -14.0f));
+                floor.transform().setLocalScale(Vec3(80.0f, 0.3f, 26.0f));
+                floor.addComponent<MeshRenderer>(MeshRenderer::Mesh::Cube, floorMaterial);
                 scene.createObject("Towers", &root.transform());
 
                 auto& settings = root.addComponent<LevelSettings>();
@@ -162,19 +169,40 @@ ObjectTemplate coinTemplate() {
             }};
 }
 
-// "COMBO X" label: pops up, floats a little and fades; it stays in the scene.
+// "COMBO X" label: a solid pill in the lane under the score, clear of the towers, the score and
+// the banners. The game puts the label at (0, 550) from the top of the screen; the pill hangs
+// from there (its pivot far above it) down to just under the score. It shows at once and fades
+// after a moment, and each new one lies whole over the one before, so combos never garble.
+// It stays in the scene.
 ObjectTemplate comboTemplate() {
     return {"ComboEffect", [](Scene& scene) -> GameObject& {
+                const Vec2 size{520.0f, 84.0f};
+                const float top = -350.0f, anchorY = 550.0f;
                 GameObject& o = scene.createObject("ComboEffect");
-                o.addComponent<RectTransform>().anchorAt({0.5f, 0.5f}, {700.0f, 160.0f});
-                ui::label(scene, o, "ComboText", {{0.5f, 0.5f}, {700.0f, 160.0f}}, "COMBO X",
-                          110.0f, style::kAccent);
+                auto& rect = o.addComponent<RectTransform>();
+                rect.pivot = Vec2(0.5f, 1.0f + (anchorY - top) / size.y);
+                rect.anchorAt({0.5f, 1.0f}, size, {0.0f, anchorY});
+                auto& pill = o.addComponent<Image>();
+                pill.color = style::kAccent;
+                pill.look = Image::RoundedRect{size.y * 0.5f};
+                Text& text = ui::label(scene, o, "ComboText", {{0.5f, 0.5f}, size}, "COMBO X",
+                                       60.0f, style::kBlockLabel);
+                Handle<Image> pillHandle = pill;
+                Handle<Text> textHandle = text;
                 auto& anim = o.addComponent<TweenAnimation>();
                 anim.playOnStart = false;
-                anim.steps = {
-                    scaleStep(Vec3(0.4f), Vec3(1.0f), 0.25f, Ease::OutBack),
-                    scaleStep(Vec3(1.0f), Vec3(0.0f), 0.3f, Ease::InBack, 0.7f),
+                TweenAnimation::Step fade;
+                fade.kind = TweenAnimation::StepKind::Float;
+                fade.from = Vec3(1.0f);
+                fade.to = Vec3(0.0f);
+                fade.duration = 0.3f;
+                fade.delay = 0.9f;
+                fade.ease = Ease::InQuad;
+                fade.setter = [pillHandle, textHandle](float alpha) {
+                    if (pillHandle) pillHandle->color.a = alpha;
+                    if (textHandle) textHandle->color.a = alpha;
                 };
+                anim.steps = {fade};
                 return o;
             }};
 }

@@ -121,8 +121,9 @@ void Block::ShuffleTextUpdate() {
     if (!objectMat || !M_Input::I || !M_Input::I->colorPack) return;
     const ColorScriptable& colors = *M_Input::I->colorPack;
     if (!colors.has(BlockNumber)) return;
-    tween::materialColor(Handle<Object>(this), objectMat, colors.NumbersColor[BlockNumber],
-                         kRelabelFadeSeconds);
+    const Color& face = colors.NumbersColor[BlockNumber];
+    if (NumberText) NumberText->color = colors.labelOn(face);
+    tween::materialColor(Handle<Object>(this), objectMat, face, kRelabelFadeSeconds);
 }
 
 }  // namespace zel
