@@ -88,6 +88,8 @@ void Tower::NewSetTower(float Avarage, bool helpSet) {
         // A block in flight or sliding reaches its new slot when that move ends.
         Block* b = block->getComponent<Block>();
         if (!b || b->InMotion) continue;
+        // A block still settling after a skill rises from where it is instead.
+        b->stopSkillMove();
         Handle<GameObject> moved(*block);
         b->restTween.kill();
         b->restTween = tween::localMove(block->transform(), localSlot(i), kRiseSeconds)

@@ -53,8 +53,11 @@ void M_Input::TouchForExit(GameObject& hitObject) {
     Block_ = tower->Blocks.back();
     tower->Blocks.pop_back();
     Target = entryPoint(*tower);
-    // A settle into its slot still playing must not pull the block back down.
-    if (auto* lifted = Block_->getComponent<Block>()) lifted->restTween.kill();
+    // A block still settling after a skill, or into its slot, is lifted from where it is.
+    if (Block* lifted = liftedBlock()) {
+        lifted->stopSkillMove();
+        lifted->restTween.kill();
+    }
 
     Handle<M_Input> self(this);
     blockExitTween = tween::move(Block_->transform(), Target, ExitAnimTime).onComplete([self] {
