@@ -17,8 +17,12 @@ void playSeeds(bool levelMode, std::uint32_t firstSeed) {
     int games = 0, quiet = 0;
     for (std::uint32_t seed = firstSeed; seed < firstSeed + kRuns; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        test::RandomPlayReport report = test::randomPlay(
-            {.seed = seed, .commands = kCommands, .levelMode = levelMode, .dataDir = {}});
+        // Every other player has coins for the skills.
+        test::RandomPlayReport report = test::randomPlay({.seed = seed,
+                                                          .commands = kCommands,
+                                                          .levelMode = levelMode,
+                                                          .dataDir = {},
+                                                          .coins = seed % 2 ? 2000 : 0});
         EXPECT_TRUE(report.findings.empty()) << report.describe();
         games += report.gamesStarted;
         quiet += report.quietChecks;

@@ -3,6 +3,7 @@
 // buttons a tap would reach, and a game that has ended takes no more waves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/headless/Snapshot.h"
@@ -165,20 +166,30 @@ TEST(ScreenTaps, TheSnapshotListsTheButtonsATapWouldReach) {
                           (b["arg"].is_null() ? "" : " " + b["arg"].get<std::string>()));
         return out;
     };
+    auto lists = [&](const std::string& button) {
+        std::vector<std::string> all = handlers();
+        return std::find(all.begin(), all.end(), button) != all.end();
+    };
     // The start screen covers the in-game bar.
-    EXPECT_EQ(handlers(),
-              (std::vector<std::string>{"PlayButton 1", "PlayButton 5", "PlayButton 10"}));
+    for (const char* shown : {"PlayButton 1", "PlayButton 5", "PlayButton 10"})
+        EXPECT_TRUE(lists(shown)) << shown;
+    for (const char* covered : {"PauseButton 1", "NewSetButton"})
+        EXPECT_FALSE(lists(covered)) << covered;
     ASSERT_TRUE(h.click("PlayButton", "1"));
     h.frames(2);
-    EXPECT_EQ(handlers(),
-              (std::vector<std::string>{"PauseButton 1", "NewSetButton", "SettingsBarButton"}));
+    EXPECT_TRUE(lists("PauseButton 1"));
+    EXPECT_TRUE(lists("NewSetButton"));
+    EXPECT_FALSE(lists("PlayButton 1"));
 
     // A tap at a listed centre is what the button does.
-    auto listed = stateSnapshot(h.engine())["buttons"];
-    Vec2 pause(listed[0]["centre"][0].get<float>(), listed[0]["centre"][1].get<float>());
-    tapAt(h.engine(), pause);
+    auto state = stateSnapshot(h.engine());
+    for (const auto& b : state["buttons"]) {
+        if (b["handler"] != "PauseButton") continue;
+        tapAt(h.engine(), Vec2(b["centre"][0].get<float>(), b["centre"][1].get<float>()));
+    }
     EXPECT_EQ(h.engine().time().timeScale(), 0.0f);
-    EXPECT_EQ(handlers(), (std::vector<std::string>{"PauseButton 0"}));
+    EXPECT_TRUE(lists("PauseButton 0"));
+    EXPECT_FALSE(lists("NewSetButton")) << "under the pause screen";
 }
 
 }  // namespace

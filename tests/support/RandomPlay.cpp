@@ -418,6 +418,7 @@ RandomPlayReport randomPlay(const RandomPlayConfig& config) {
     RandomPlayReport report;
     {
         Engine engine(engineConfig);
+        if (config.coins > 0) engine.prefs().setInt("MoneyAmount", config.coins);
         bool levelMode = config.levelMode;
         engine.loadScene(
             [levelMode](Scene& scene) { buildPlayScene(scene, levelMode, GameData::shipped()); });

@@ -81,6 +81,7 @@ struct RandomPlayConfig {
     int commands = 400;  // commands sent before the driver stops
     bool levelMode = false;
     std::filesystem::path dataDir;  // empty: a fresh temporary directory
+    int coins = 0;                  // the player's coins at the start (skills cost coins)
 };
 
 struct RandomPlayReport {
