@@ -44,6 +44,7 @@ void Block::start() {
         }
     if (M_Level::I) TargetInt = M_Level::I->levelInfo.Target;
     bigNumberSize = kBigNumberSize;
+    restScale_ = transform().localScale();
     TextUpdate();
 }
 
@@ -55,13 +56,7 @@ void Block::update() {
 }
 
 void Block::TextUpdate() {
-    bool powerOfTwo = powerOfTwoMode();
-    if (NumberText) {
-        NumberText->text = labelFor(BlockNumber, powerOfTwo);
-        bool big = powerOfTwo && BlockNumber >= 0 &&
-                   (BlockNumber > kLargestPowerShown || twoToThe(BlockNumber) >= kBigLabelValue);
-        if (big) NumberText->transform().setLocalScale(bigNumberSize);
-    }
+    writeLabel();
     if (!M_Input::I || !M_Input::I->colorPack) return;
     const ColorScriptable& colors = *M_Input::I->colorPack;
     // A number outside the table keeps the colours it has.
@@ -69,6 +64,15 @@ void Block::TextUpdate() {
     const Color& face = colors.NumbersColor[BlockNumber];
     if (NumberText) NumberText->color = colors.labelOn(face);
     if (objectMat) objectMat->color = face;
+}
+
+void Block::writeLabel() {
+    if (!NumberText) return;
+    bool powerOfTwo = powerOfTwoMode();
+    NumberText->text = labelFor(BlockNumber, powerOfTwo);
+    bool big = powerOfTwo && BlockNumber >= 0 &&
+               (BlockNumber > kLargestPowerShown || twoToThe(BlockNumber) >= kBigLabelValue);
+    if (big) NumberText->transform().setLocalScale(bigNumberSize);
 }
 
 void Block::MergeAnim() {

@@ -148,9 +148,9 @@ struct SkillSlot {
     Color color;
 };
 
-// One bar of the three skills; price labels and closed images go to the controller when asked.
+// One bar of the three skills; its price labels and closed images are handed back in parts.
 GameObject& buildSkillBar(Scene& scene, GameObject& parent, const std::string& name,
-                          const GameData& data, const Handlers& on, M_Input* wire) {
+                          const GameData& data, const Handlers& on, M_Input::SkillBarParts& parts) {
     GameObject& bar = ui::element(scene, parent, name, {kBottom, {960, 210}, {0, 150}});
     const SkillSlot slots[] = {
         {"Bomb", "BOMB", "BombSkillButton", data.controller.BombPrice, style::kDanger},
@@ -183,16 +183,15 @@ GameObject& buildSkillBar(Scene& scene, GameObject& parent, const std::string& n
             ui::panel(scene, button, "Closed", {{0.5f, 0.5f}, {280, 190}}, style::kLock, 56);
         ui::label(scene, closed.gameObject(), "Lock", {{0.5f, 0.5f}, {280, 80}, {0, 30}}, "LOCKED",
                   44, style::kTextDim);
-        if (!wire) continue;
         if (i == 0) {
-            wire->BombPriceText = price;
-            wire->BombCloseImage = closed.gameObject();
+            parts.bombPrice = price;
+            parts.bombClosed = closed.gameObject();
         } else if (i == 1) {
-            wire->ChangePriceText = price;
-            wire->ChangeCloseImage = closed.gameObject();
+            parts.changePrice = price;
+            parts.changeClosed = closed.gameObject();
         } else {
-            wire->ShufflePriceText = price;
-            wire->ShuffleCloseImage = closed.gameObject();
+            parts.shufflePrice = price;
+            parts.shuffleClosed = closed.gameObject();
         }
     }
     return bar;
@@ -224,12 +223,23 @@ void buildHud(Scene& scene, GameObject& canvas, bool levelMode, const GameData& 
     buildTopBar(scene, bar, levelMode, on, level);
     buildWaveBar(scene, bar, levelMode, on, input, level);
 
-    GameObject& skills = buildSkillBar(scene, bar, "SkillBar", data, on, &input);
+    // Both skill bars follow the coins: the controller shows the first through its own fields
+    // and the other with them.
+    M_Input::SkillBarParts parts;
+    GameObject& skills = buildSkillBar(scene, bar, "SkillBar", data, on, parts);
     skills.setActive(false);
     level.SkillBar = skills;
-    GameObject& first = buildSkillBar(scene, bar, "SkillBarFirst", data, on, nullptr);
+    input.BombPriceText = parts.bombPrice;
+    input.BombCloseImage = parts.bombClosed;
+    input.ChangePriceText = parts.changePrice;
+    input.ChangeCloseImage = parts.changeClosed;
+    input.ShufflePriceText = parts.shufflePrice;
+    input.ShuffleCloseImage = parts.shuffleClosed;
+    M_Input::SkillBarParts firstParts;
+    GameObject& first = buildSkillBar(scene, bar, "SkillBarFirst", data, on, firstParts);
     first.setActive(false);
     level.SkillBarFirst = first;
+    input.moreSkillBars.push_back(firstParts);
 
     input.BombInfo = skillInfo(scene, bar, "BombInfo", "Tap two blocks to blow them up");
     input.ChangeInfo = skillInfo(scene, bar, "ChangeInfo", "Tap two blocks to swap them");

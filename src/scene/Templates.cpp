@@ -19,8 +19,8 @@ namespace {
 // The label's normal scale; power-of-two mode gives numbers from 1024 up a smaller one.
 const Vec3 kLabelScale(0.127f, 0.156f, 0.127f);
 
-// The visible cube is the block's first child, at the rest scale the merge pulse returns to;
-// the label sits on the face toward the camera.
+// The block's first child is the part that turns: the visible cube, at the rest scale the merge
+// pulse returns to, and the label on the face toward the camera.
 ObjectTemplate blockTemplate(std::shared_ptr<Material> material) {
     return {"Block", [material](Scene& scene) -> GameObject& {
                 GameObject& root = scene.createObject("Block");
@@ -29,13 +29,15 @@ ObjectTemplate blockTemplate(std::shared_ptr<Material> material) {
                 collider.size = Vec3(0.8f, 0.65f, 0.8f);
                 collider.setEnabled(false);
 
-                GameObject& mesh = scene.createObject("Mesh", &root.transform());
+                // The part that turns (the skills rock and spin it): the cube with its label.
+                GameObject& body = scene.createObject("Body", &root.transform());
+                GameObject& mesh = scene.createObject("Mesh", &body.transform());
                 mesh.transform().setLocalScale(Vec3(0.8f, 0.65f, 0.8f));
                 mesh.addComponent<MeshRenderer>(MeshRenderer::Mesh::Cube, material);
 
                 // The label's own scale is its size: the game shrinks it for long numbers, and
                 // it shrinks with the block when a finished block flies into its icon.
-                GameObject& labelObject = scene.createObject("Label", &root.transform());
+                GameObject& labelObject = scene.createObject("Label", &body.transform());
                 labelObject.transform().setLocalScale(kLabelScale);
                 labelObject.transform().setLocalPosition(Vec3(0.0f, 0.0f, -0.401f));
                 auto& label = labelObject.addComponent<TextLabel3D>();
@@ -219,7 +221,7 @@ PlayTemplates makePlayTemplates(const GameData& data) {
     t.mergeParticle = burst("MergeParticle", 18, 0.55f, 3.2f, 0.11f);
     t.mergeDoubleParticle = burst("MergeDoubleParticle", 60, 0.9f, 5.0f, 0.14f);
     t.bombEffect = burst("BombEffect", 40, 0.7f, 4.5f, 0.13f);
-    t.shuffleParticle = burst("ShuffleParticle", 14, 0.5f, 2.5f, 0.09f);
+    t.shuffleParticle = burst("ShuffleParticle", 22, 0.6f, 4.0f, 0.1f);
     return t;
 }
 
