@@ -109,6 +109,14 @@ try {
                                           document.getElementById('canvas').height]);
   check(same(size, [780, 1688]), `the canvas has the phone's pixels (${size.join('x')})`);
   check((await state()).screens.start, 'the start screen is up');
+  // Turned sideways and back: the drawing buffer follows the page at the same density.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await sleep(300);
+  const turned = await page.evaluate(() => [document.getElementById('canvas').width,
+                                            document.getElementById('canvas').height]);
+  await page.setViewportSize({ width: 390, height: 844 });
+  await sleep(300);
+  check(same(turned, [1688, 780]), `the canvas follows a turn of the phone (${turned.join('x')})`);
 
   await tapButton('PlayButton', '1');
   await waitForState('the first board', (s) => s.isGameStarted && s.towers.length === 3);
