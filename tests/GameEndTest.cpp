@@ -350,7 +350,7 @@ TEST(GameEnd, NextAndRestartReloadTheScene) {
         playLevel(h);
         M_Level* before = &h.level();
         Handle<M_Level> old = before;
-        h.engine().files().write(before->saveFileName(), "{}");
+        LevelSaveSystem::I->LevelSaveFunc();
         if (std::string(c.button) == "nextButton") {
             before->nextButton();
         } else {

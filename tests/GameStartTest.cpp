@@ -267,7 +267,12 @@ TEST(GameStart, SavedGameSkipsTheStartScreen) {
     for (bool levelMode : {false, true}) {
         SCOPED_TRACE(levelMode);
         FlowHarness h(levelMode);
-        h.engine().files().write("LevelObject.json", "{}");
+        h.engine().files().write(
+            "LevelObject.json",
+            R"({"LevelName":"LevelObject","TowerAmount":3,"FinishBlockAmount":0,"ScoreInt":0,)"
+            R"("CheckPoints":[false,false,false],"BlockInfos":[{"BlockAmount":1,"BlockYPos":)"
+            R"([0.42],"BlockNumber":[2]},{"BlockAmount":0,"BlockYPos":[],"BlockNumber":[]},)"
+            R"({"BlockAmount":0,"BlockYPos":[],"BlockNumber":[]}],"LevelRemainWaveAmount":3})");
         h.begin();
         M_Level& level = h.level();
 
@@ -278,9 +283,8 @@ TEST(GameStart, SavedGameSkipsTheStartScreen) {
         EXPECT_EQ(h.input().TowerList.size(), h.towers().size());
         EXPECT_FALSE(h.towers().empty());
         EXPECT_EQ(h.eventsNamed(Analytics::kGameStarted).size(), 1u);
-        // The file is kept for the restore to come.
+        // The file stays until the game ends.
         EXPECT_TRUE(h.engine().files().exists("LevelObject.json"));
-        EXPECT_TRUE(h.log().contains("LevelObject.json"));
     }
 }
 

@@ -99,5 +99,55 @@ TEST(HeadlessScript, ProgramPrintsTheSameStates) {
     EXPECT_EQ(test::jsonMismatch(actual[0], expected[0]), "");
 }
 
+// Runs the program on a script; returns what it printed.
+std::string runProgram(const std::string& arguments, const fs::path& script) {
+    std::string command = std::string(ZEL_APP_PATH) + " --headless --seed 1 " + arguments +
+                          " --script '" + script.string() + "' 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return "";
+    std::string output;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, n);
+    EXPECT_EQ(::pclose(pipe), 0);
+    return output;
+}
+
+// What a player sees of a game in progress: the board and the counters.
+json gameOf(const json& state) {
+    json towers = json::array();
+    for (const json& tower : state["towers"]) {
+        json blocks = json::array();
+        for (const json& b : tower["blocks"]) blocks.push_back({b["n"], b["y"]});
+        towers.push_back(blocks);
+    }
+    return {{"towers", towers},
+            {"ScoreInt", state["ScoreInt"]},
+            {"HighScoreInt", state["HighScoreInt"]},
+            {"FinishBlockAmount", state["FinishBlockAmount"]},
+            {"LevelWaveCounter", state["LevelWaveCounter"]},
+            {"labels",
+             {state["labels"]["score"], state["labels"]["highScore"], state["labels"]["wave"]}}};
+}
+
+// Play, let the script end, start again on the same data directory: the same game goes on.
+TEST(HeadlessScript, GameInProgressSurvivesTheProgramEnding) {
+    test::TempDir data;
+    std::string dataDir = "--scene levels --data-dir '" + data.path().string() + "'";
+    std::vector<json> played = lines(runProgram(dataDir, kScripts / "play-quit.txt"));
+    ASSERT_EQ(played.size(), 1u);
+    ASSERT_GT(played[0]["ScoreInt"].get<int>(), 0);
+    ASSERT_LT(played[0]["LevelWaveCounter"].get<int>(), 12) << "a wave was played";
+    std::string onDisk = readFile(data.path() / "LevelObject.json");
+
+    std::string output = runProgram(dataDir, kScripts / "restart.txt");
+    std::string savefile = output.substr(0, output.find('\n'));
+    EXPECT_EQ(savefile, onDisk) << "savefile prints the file as it is on disk";
+    std::vector<json> resumed = lines(output.substr(output.find('\n') + 1));
+    ASSERT_EQ(resumed.size(), 1u);
+    EXPECT_EQ(gameOf(resumed[0]), gameOf(played[0]));
+    EXPECT_FALSE(resumed[0]["screens"]["start"]);
+}
+
 }  // namespace
 }  // namespace zel

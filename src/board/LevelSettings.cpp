@@ -8,7 +8,6 @@
 
 namespace zel {
 
-thread_local LevelSettings* LevelSettings::I = nullptr;
 
 namespace {
 

@@ -9,7 +9,7 @@ namespace zel {
 
 class LevelSettings : public Component {
   public:
-    static thread_local LevelSettings* I;
+    static inline thread_local LevelSettings* I = nullptr;
 
     int StartMinNumber = 1;
     int StartMaxNumber = 2;

@@ -27,7 +27,7 @@ class Tower;
 
 class M_Input : public Component {
   public:
-    static thread_local M_Input* I;
+    static inline thread_local M_Input* I = nullptr;
 
     // --- Move state (run-time) ---
     Handle<GameObject> Tower_;  // the origin tower of the lifted block (`Tower`)

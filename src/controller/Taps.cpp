@@ -11,7 +11,6 @@
 
 namespace zel {
 
-thread_local M_Input* M_Input::I = nullptr;
 
 void M_Input::awake() {
     I = this;

@@ -6,7 +6,6 @@
 
 namespace zel {
 
-thread_local M_Haptic* M_Haptic::II = nullptr;
 
 namespace {
 

@@ -8,7 +8,7 @@ namespace zel {
 
 class M_Haptic : public Component {
   public:
-    static thread_local M_Haptic* II;
+    static inline thread_local M_Haptic* II = nullptr;
     // The live haptic component, looked up by the object name "M_Haptic" when needed.
     static M_Haptic* I();
 

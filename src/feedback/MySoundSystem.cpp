@@ -6,7 +6,6 @@
 
 namespace zel {
 
-thread_local MySoundSystem* MySoundSystem::Instance = nullptr;
 
 namespace {
 

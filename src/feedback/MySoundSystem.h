@@ -14,7 +14,7 @@ namespace zel {
 
 class MySoundSystem : public Component {
   public:
-    static thread_local MySoundSystem* Instance;
+    static inline thread_local MySoundSystem* Instance = nullptr;
 
     std::shared_ptr<SoundPackSO> soundPackSO;
     Handle<AudioSource> AS;

@@ -7,6 +7,7 @@
 #include "game/Labels.h"
 #include "game/LevelInfo.h"
 #include "game/M_Level.h"
+#include "levels/LevelSaveSystem.h"
 #include "platform/Engine.h"
 #include "platform/TweenAnimation.h"
 
@@ -214,6 +215,11 @@ void M_Level::onFocusLost() {
     const M_Input* input = M_Input::I;
     bool running = input && input->isGameStarted && !input->isGameEnded;
     if (running && engine().time().timeScale() != 0.0f) PauseButton(true);
+    if (LevelSaveSystem::I) LevelSaveSystem::I->saveIfAllowed();
+}
+
+void M_Level::onQuit() {
+    if (LevelSaveSystem::I) LevelSaveSystem::I->saveIfAllowed();
 }
 
 void M_Level::FreezeFunc() {

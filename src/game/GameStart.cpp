@@ -13,7 +13,6 @@
 
 namespace zel {
 
-thread_local M_Level* M_Level::I = nullptr;
 
 namespace {
 
@@ -167,13 +166,10 @@ void M_Level::start() {
         setUpEndlessMode(*this);
     }
 
-    std::string saveName = saveFileName();
-    if (!saveName.empty() && engine().files().exists(saveName)) {
-        if (auto* save = LevelObject->getComponent<LevelSaveSystem>()) {
-            save->LevelObject = LevelObject;
-            save->Json_Load(LevelObject->name());
-        }
+    if (resumeSavedGame()) {
         if (M_Input::I) M_Input::I->Starter();
+        // A game paused before the scene was reloaded resumes running.
+        engine().time().setTimeScale(1.0f);
     } else {
         if (LevelSystem) {
             PlayButtonForLevel();
@@ -239,6 +235,13 @@ void M_Level::StartGame() {
         M_Input::I->isGameStarted = true;
     }
     if (LevelSaveSystem::I) LevelSaveSystem::I->timeCounter = 999.0f;
+}
+
+bool M_Level::resumeSavedGame() {
+    auto* save = LevelObject ? LevelObject->getComponent<LevelSaveSystem>() : nullptr;
+    if (!save) return false;
+    save->LevelObject = LevelObject;
+    return save->resumeSavedGame(LevelObject->name());
 }
 
 std::string M_Level::levelName() const {

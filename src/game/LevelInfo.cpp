@@ -2,6 +2,5 @@
 
 namespace zel {
 
-thread_local LevelInfo* LevelInfo::I = nullptr;
 
 }  // namespace zel

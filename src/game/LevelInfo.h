@@ -27,7 +27,7 @@ public:
         std::vector<float> RandomMultiplyFloat;
     };
 
-    static thread_local LevelInfo* I;
+    static inline thread_local LevelInfo* I = nullptr;
 
     std::vector<LevelParams> LevelInfoObjs;
     std::vector<DifficultyParams> DifficultyLevels;

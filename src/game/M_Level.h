@@ -33,7 +33,7 @@ class M_Level : public Component {
         Handle<Text> TargetAmountText;
     };
 
-    static thread_local M_Level* I;
+    static inline thread_local M_Level* I = nullptr;
 
     bool LevelSystem = false;
     bool version_2048 = false;
@@ -143,12 +143,17 @@ class M_Level : public Component {
     void SendFinishEvent();
     void PauseButton(bool pauseBool);
     void FreezeFunc();
-    // The app was put aside: a running game pauses as with PauseButton(true).
+    // The app was put aside: a running game pauses as with PauseButton(true) and is saved
+    // where saving is allowed.
     void onFocusLost();
+    // The app quits or its window closes: the game is saved where saving is allowed.
+    void onQuit();
 
     std::string saveFileName() const;
 
   private:
+    // Rebuilds the level object's saved game if there is one that can be resumed.
+    bool resumeSavedGame();
     void payCheckpointCoins(int amount);
     void unlockStarts();
 };

@@ -1,6 +1,9 @@
-// The saved-game system on the level object: it builds a new board for a new game and will
-// save and rebuild a game in progress.
+// The saved-game system on the level object: a new board for a new game, the autosave of a game
+// in progress, and the rebuilding of a saved game.
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "board/Block.h"
 #include "board/LevelSettings.h"
@@ -12,13 +15,18 @@
 
 namespace zel {
 
-thread_local LevelSaveSystem* LevelSaveSystem::I = nullptr;
 
 namespace {
 
 // A board that can never pass its start-number test (towers that start empty, or the
 // first-open fill with a start number) is kept after this many fills.
 constexpr int kMaxBoardFills = 1000;
+// The block numbers a board can hold: from 1 up to the largest whose power of two the game
+// can still show.
+constexpr int kSmallestBlockNumber = 1;
+constexpr int kLargestBlockNumber = 62;
+// The counter value through which the game asks for a save at the next allowed moment.
+constexpr float kSaveRequested = 999.0f;
 
 std::vector<Tower*> towersOf(Transform* container) {
     std::vector<Tower*> towers;
@@ -44,43 +52,244 @@ bool passesStartNumberTest(const std::vector<Tower*>& towers, int startNumber) {
     return found && count < 2;
 }
 
-}  // namespace
-
-void LevelSaveSystem::update() {}
-void LevelSaveSystem::LevelSaveFunc() {}
-void LevelSaveSystem::Json_Save(const LevelType&) {}
-
-void LevelSaveSystem::Json_Load(const std::string& levelName) {
-    std::string fileName = fileNameFor(levelName);
-    if (engine().files().exists(fileName)) {
-        // Resuming a saved game comes later; the file is left as it is and the game goes on
-        // on a new board of any start numbers, as a restored one would be.
-        engine().log().warning(fileName + ": resuming a saved game is not supported yet; " +
-                               "a new board is built");
-        buildBoard(0);
-        if (M_Input::I) M_Input::I->isGameStarted = true;
-        return;
-    }
-    buildNewBoard();
+// A block that is part of the board: not on its way out of the scene, and not a finished
+// block flying off to its icon.
+const Block* standingBlock(Transform& child) {
+    GameObject& object = child.gameObject();
+    if (object.isDestroyRequested()) return nullptr;
+    const Block* block = object.getComponent<Block>();
+    return block && !block->BlockReachTarget ? block : nullptr;
 }
 
-void LevelSaveSystem::LevelMakeFunc(const LevelType&) {}
-void LevelSaveSystem::GroundBlockSizeSetter(const LevelType&) {}
+BlockInfos recordOf(const Tower& tower) {
+    BlockInfos info;
+    if (!tower.BlockParent) return info;
+    for (Transform* child : tower.BlockParent->transform().children())
+        if (const Block* block = standingBlock(*child)) {
+            info.BlockYPos.push_back(child->localPosition().y);
+            info.BlockNumber.push_back(block->BlockNumber);
+        }
+    info.BlockAmount = static_cast<int>(info.BlockNumber.size());
+    return info;
+}
+
+std::string where(int tower, const char* field, std::size_t k) {
+    return "BlockInfos[" + std::to_string(tower) + "]." + field + "[" + std::to_string(k) + "]";
+}
+
+// Why a record cannot be rebuilt on a row of towerCount towers, or "" when it can.
+std::string problemWith(const LevelType& level, int towerCount) {
+    if (level.TowerAmount < 0 || level.TowerAmount > towerCount)
+        return "TowerAmount: " + std::to_string(level.TowerAmount) + " towers, the board has " +
+               std::to_string(towerCount);
+    if (static_cast<std::size_t>(level.TowerAmount) != level.BlockInfos_.size())
+        return "BlockInfos: " + std::to_string(level.BlockInfos_.size()) +
+               " towers where TowerAmount says " + std::to_string(level.TowerAmount);
+    for (const auto& [field, value] :
+         {std::pair{"ScoreInt", level.ScoreInt},
+          std::pair{"FinishBlockAmount", level.FinishBlockAmount},
+          std::pair{"LevelRemainWaveAmount", level.LevelRemainWaveAmount}})
+        if (value < 0) return std::string(field) + ": " + std::to_string(value) + " is negative";
+    for (int t = 0; t < level.TowerAmount; ++t) {
+        const BlockInfos& info = level.BlockInfos_[t];
+        for (std::size_t k = 0; k < info.BlockNumber.size(); ++k)
+            if (info.BlockNumber[k] < kSmallestBlockNumber ||
+                info.BlockNumber[k] > kLargestBlockNumber)
+                return where(t, "BlockNumber", k) + ": " + std::to_string(info.BlockNumber[k]) +
+                       " is not a block number (" + std::to_string(kSmallestBlockNumber) + " to " +
+                       std::to_string(kLargestBlockNumber) + ")";
+        for (std::size_t k = 0; k < info.BlockYPos.size(); ++k)
+            if (!std::isfinite(info.BlockYPos[k])) return where(t, "BlockYPos", k) + ": not finite";
+    }
+    return "";
+}
+
+}  // namespace
+
+void LevelSaveSystem::update() {
+    timeCounter += engine().time().deltaTime();
+    // A save asked for by setting the counter to 999 is due whatever the period is.
+    if (timeCounter >= std::min(perTime, kSaveRequested) && saveAllowed()) saveNow();
+}
+
+bool LevelSaveSystem::saveAllowed() const {
+    const M_Input* input = M_Input::I;
+    const M_Level* level = M_Level::I;
+    if (!input || !level || !LevelObject) return false;
+    // Blocks stand in their slots only once a merge chain and a rising wave have settled.
+    bool boardAtRest = input->isSaveAvailable && !input->MergeTime && !input->NewSetAnim;
+    return boardAtRest && !level->IsFail && !level->IsSuccess && !level->IsScreen;
+}
+
+bool LevelSaveSystem::saveIfAllowed() {
+    if (!saveAllowed()) return false;
+    saveNow();
+    return true;
+}
+
+void LevelSaveSystem::saveNow() {
+    // A failed write waits for the next period rather than being retried every frame.
+    timeCounter = 0.0f;
+    LevelSaveFunc();
+}
+
+LevelType LevelSaveSystem::captureLevel() const {
+    LevelType level;
+    GameObject* levelObject = LevelObject.get();
+    if (!levelObject) return level;
+    level.LevelName = levelObject->name();
+    std::vector<Tower*> towers = towersOf(levelObject->transform().child(1));
+    level.TowerAmount = static_cast<int>(towers.size());
+    if (const M_Level* game = M_Level::I) {
+        level.FinishBlockAmount = game->FinishBlockAmount;
+        level.ScoreInt = game->ScoreInt;
+        for (std::size_t i = 0; i < 3; ++i)
+            level.CheckPoints.push_back(i < game->CheckPointBools.size() &&
+                                        game->CheckPointBools[i]);
+    }
+    if (const M_Input* input = M_Input::I) level.LevelRemainWaveAmount = input->LevelWaveCounter;
+    level.BlockInfos_.reserve(towers.size());
+    for (const Tower* tower : towers) level.BlockInfos_.push_back(recordOf(*tower));
+    return level;
+}
+
+void LevelSaveSystem::LevelSaveFunc() {
+    if (!LevelObject) return;
+    LevelType level = captureLevel();
+    if (const M_Level* game = M_Level::I) {
+        Prefs& prefs = engine().prefs();
+        prefs.setInt("HighScore", game->HighScoreInt);
+        prefs.setInt("BestFinishScore", game->FinishBlockAmountBest);
+    }
+    if (Json_Save(level)) engine().log().warning("Saved");
+}
+
+bool LevelSaveSystem::Json_Save(const LevelType& levelType) {
+    return engine().files().write(fileNameFor(levelType.LevelName), toJson(levelType).dump());
+}
+
+void LevelSaveSystem::Json_Load(const std::string& levelName) {
+    if (!resumeSavedGame(levelName)) buildNewBoard();
+}
+
+bool LevelSaveSystem::resumeSavedGame(const std::string& levelName) {
+    std::string fileName = fileNameFor(levelName);
+    Files& files = engine().files();
+    if (!files.exists(fileName)) return false;
+    std::string problem;
+    std::optional<LevelType> level = readSavedGame(fileName, problem);
+    if (!level) {
+        auto aside = files.moveAside(fileName);
+        engine().log().warning(fileName + ": " + problem + "; a new game starts and the file " +
+                               (aside ? "is kept as " + aside->filename().string()
+                                      : std::string("could not be moved aside")));
+        return false;
+    }
+    LevelMakeFunc(*level);
+    if (M_Input::I) M_Input::I->isGameStarted = true;
+    return true;
+}
+
+std::optional<LevelType> LevelSaveSystem::readSavedGame(const std::string& fileName,
+                                                        std::string& problem) {
+    std::optional<std::string> text = engine().files().read(fileName);
+    if (!text) {
+        problem = "cannot be read";
+        return std::nullopt;
+    }
+    LevelType level;
+    try {
+        level = levelTypeFromJson(nlohmann::json::parse(*text));
+    } catch (const nlohmann::json::parse_error& e) {
+        problem = std::string("not JSON (") + e.what() + ")";
+        return std::nullopt;
+    } catch (const std::runtime_error& e) {
+        problem = e.what();
+        return std::nullopt;
+    }
+    auto* settings = levelObjectOrSelf()->getComponent<LevelSettings>();
+    problem = problemWith(level, settings ? settings->TowerNumber : 0);
+    if (!problem.empty()) return std::nullopt;
+    return level;
+}
+
+void LevelSaveSystem::LevelMakeFunc(const LevelType& levelType) {
+    auto* settings = levelObjectOrSelf()->getComponent<LevelSettings>();
+    if (!settings) {
+        engine().log().error(levelObjectOrSelf()->name() +
+                             " has no LevelSettings; no board is built");
+        return;
+    }
+    settings->LevelSetter();
+    // Every tower the settings create is prepared; towers past the record's count start empty.
+    std::vector<Tower*> towers = towersOf(settings->towerContainer());
+    for (Tower* tower : towers) tower->TowerSizeSetter();
+    GroundBlockSizeSetter(levelType);
+    for (std::size_t t = 0; t < towers.size() && t < levelType.BlockInfos_.size(); ++t)
+        placeSavedBlocks(*towers[t], levelType.BlockInfos_[t]);
+    for (Tower* tower : towers) {
+        tower->StartBlockAmount = 0;
+        tower->TowerStarter(true, 1);
+    }
+
+    if (M_Level* game = M_Level::I) {
+        for (std::size_t i = 0;
+             i < levelType.CheckPoints.size() && i < game->CheckPointBools.size(); ++i)
+            game->CheckPointBools[i] = levelType.CheckPoints[i];
+        game->FinishBlockAmount = levelType.FinishBlockAmount;
+        game->ScoreInt = levelType.ScoreInt;
+    }
+    if (M_Input* input = M_Input::I) input->LevelWaveCounter = levelType.LevelRemainWaveAmount;
+}
+
+// The saved blocks at their saved heights, not snapped to slots; the tower takes them into its
+// stack in height order.
+void LevelSaveSystem::placeSavedBlocks(Tower& tower, const BlockInfos& info) {
+    if (!tower.BlockParent || !BlockPrefab) {
+        engine().log().error("Tower " + tower.gameObject().name() +
+                             ": no block parent or block template to restore blocks into");
+        return;
+    }
+    Transform& parent = tower.BlockParent->transform();
+    for (Transform* child : parent.children()) scene().destroy(child->gameObject());
+    std::size_t count = std::min({static_cast<std::size_t>(std::max(info.BlockAmount, 0)),
+                                  info.BlockYPos.size(), info.BlockNumber.size()});
+    for (std::size_t k = 0; k < count; ++k) {
+        GameObject& object = scene().instantiate(BlockPrefab, &parent);
+        object.transform().setLocalPosition(Vec3(0.0f, info.BlockYPos[k], 0.0f));
+        if (auto* block = object.getComponent<Block>()) {
+            block->BlockNumber = info.BlockNumber[k];
+            block->TextUpdate();
+        }
+    }
+}
+
+void LevelSaveSystem::GroundBlockSizeSetter(const LevelType& levelType) {
+    int j = levelType.TowerAmount - 3;
+    if (j < 0 || j > 2) return;
+    std::size_t index = static_cast<std::size_t>(j);
+    if (TopGroundBlock && index < TopBlockSizes.size())
+        TopGroundBlock->transform().setLocalScale(Vec3(TopBlockSizes[index], 1.0f, 1.0f));
+    if (BottomGroundBlock && index < BottomBlockSizes.size())
+        BottomGroundBlock->transform().setLocalScale(Vec3(BottomBlockSizes[index], 1.0f, 1.3f));
+}
+
+GameObject* LevelSaveSystem::levelObjectOrSelf() {
+    if (GameObject* levelObject = LevelObject.get()) return levelObject;
+    engine().log().error("LevelSaveSystem.LevelObject is not set; the board is built on " +
+                         gameObject().name());
+    return &gameObject();
+}
 
 void LevelSaveSystem::buildNewBoard() {
     buildBoard(M_Level::I ? M_Level::I->levelInfo.StartWith : 0);
 }
 
 void LevelSaveSystem::buildBoard(int startNumber) {
-    GameObject* levelObject = LevelObject.get();
-    if (!levelObject) {
-        engine().log().error("LevelSaveSystem.LevelObject is not set; the board is built on " +
-                             gameObject().name());
-        levelObject = &gameObject();
-    }
-    auto* settings = levelObject->getComponent<LevelSettings>();
+    auto* settings = levelObjectOrSelf()->getComponent<LevelSettings>();
     if (!settings) {
-        engine().log().error(levelObject->name() + " has no LevelSettings; no board is built");
+        engine().log().error(levelObjectOrSelf()->name() +
+                             " has no LevelSettings; no board is built");
         return;
     }
     int firstOpen = engine().prefs().getInt("FirstOpen");

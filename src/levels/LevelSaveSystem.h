@@ -1,7 +1,13 @@
 // The saved-game system on the level object: builds a new board or rebuilds a saved one, and
 // saves the game in progress periodically and whenever asked.
+//
+// A save is taken only while the board is at rest: no block lifted, flying, merging or rising
+// with a wave, no lost game and no end screen. A due save waits for that moment. A saved file
+// that cannot be used is moved aside (kept, with a warning naming what is wrong) and the game
+// starts as if there were none.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +18,11 @@
 
 namespace zel {
 
+class Tower;
+
 class LevelSaveSystem : public Component {
   public:
-    static thread_local LevelSaveSystem* I;
+    static inline thread_local LevelSaveSystem* I = nullptr;
 
     ObjectTemplate BlockPrefab;
     Handle<GameObject> LevelObject;
@@ -32,18 +40,36 @@ class LevelSaveSystem : public Component {
     // The autosave check.
     void update() override;
 
+    // Captures the board and the counters and writes them.
     void LevelSaveFunc();
-    void Json_Save(const LevelType& levelType);
+    // Writes a record to its file; false (logged) when it could not be written.
+    bool Json_Save(const LevelType& levelType);
+    // Resumes the saved game of levelName, or builds a new board when there is none to resume.
     void Json_Load(const std::string& levelName);
     void LevelMakeFunc(const LevelType& levelType);
     void GroundBlockSizeSetter(const LevelType& levelType);
 
+    // Whether the board may be saved at this moment.
+    bool saveAllowed() const;
+    // Saves now if that is allowed (the app quits, closes or is put aside); true if it saved.
+    bool saveIfAllowed();
+    // Rebuilds the saved game of levelName and marks it started; false, with nothing built,
+    // when there is no file or it cannot be used (then it is moved aside).
+    bool resumeSavedGame(const std::string& levelName);
+    // The board and counters as they stand.
+    LevelType captureLevel() const;
+
     static std::string fileNameFor(const std::string& levelName) { return levelName + ".json"; }
 
   private:
+    void saveNow();
+    // The record of a saved file, or why it cannot be resumed on this board.
+    std::optional<LevelType> readSavedGame(const std::string& fileName, std::string& problem);
+    GameObject* levelObjectOrSelf();
     void buildNewBoard();
     // Builds the towers and fills them until the board passes the test of the start number.
     void buildBoard(int startNumber);
+    void placeSavedBlocks(Tower& tower, const BlockInfos& info);
 };
 
 }  // namespace zel

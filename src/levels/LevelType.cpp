@@ -2,6 +2,8 @@
 // is missing or of the wrong kind.
 #include "levels/LevelType.h"
 
+#include <climits>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +13,13 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 namespace {
+
+bool fitsInt(const json& value) {
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
+    auto v = value.get<std::int64_t>();
+    return v >= INT_MIN && v <= INT_MAX;
+}
 
 const json& field(const json& object, const char* key, const std::string& path) {
     if (!object.is_object()) throw std::runtime_error(path + ": not an object");
@@ -22,6 +31,7 @@ const json& field(const json& object, const char* key, const std::string& path) 
 int intField(const json& object, const char* key, const std::string& path) {
     const json& value = field(object, key, path);
     if (!value.is_number_integer()) throw std::runtime_error(path + "." + key + ": not an integer");
+    if (!fitsInt(value)) throw std::runtime_error(path + "." + key + ": out of range");
     return value.get<int>();
 }
 
@@ -39,7 +49,7 @@ BlockInfos blockInfosFromJson(const json& tower, const std::string& path) {
         info.BlockYPos.push_back(y.get<float>());
     }
     for (const json& n : arrayField(tower, "BlockNumber", path)) {
-        if (!n.is_number_integer())
+        if (!n.is_number_integer() || !fitsInt(n))
             throw std::runtime_error(path + ".BlockNumber: holds a non-integer");
         info.BlockNumber.push_back(n.get<int>());
     }

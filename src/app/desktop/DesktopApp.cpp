@@ -97,6 +97,9 @@ class DesktopApp {
             // it, or faster than the target, is held here.
             if (!screenshotRun) clock.waitUntil(1.0 / engine_.time().targetFrameRate());
         }
+        // Quitting or closing the window keeps the last move of a game in progress (a
+        // screenshot run only makes its picture).
+        if (!screenshotRun && M_Level::I) M_Level::I->onQuit();
         engine_.shutdown();
         return status;
     }

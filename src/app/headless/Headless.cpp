@@ -5,6 +5,7 @@
 
 #include "app/AppOptions.h"
 #include "app/headless/ScriptRunner.h"
+#include "game/M_Level.h"
 #include "platform/Engine.h"
 #include "scene/GameData.h"
 #include "scene/PlayScene.h"
@@ -43,6 +44,7 @@ int runHeadless(const AppOptions& options) {
     engine.frame();
     ScriptRunner runner(engine, std::cout, std::cerr);
     runner.run(options.script.empty() ? std::cin : file);
+    if (M_Level::I) M_Level::I->onQuit();
     engine.shutdown();
     return runner.exitStatus();
 }

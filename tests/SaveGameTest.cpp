@@ -1,0 +1,398 @@
+// Saved games in the real play scene: the file the autosave writes, when it writes it, the
+// game resumed from it, and files that cannot be resumed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "board/Block.h"
+#include "board/Tower.h"
+#include "controller/M_Input.h"
+#include "game/M_Level.h"
+#include "levels/LevelSaveSystem.h"
+#include "support/PlayHarness.h"
+
+namespace zel {
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+using test::PlayHarness;
+using test::TempDir;
+
+const char* const kSaveName = "LevelObject.json";
+
+// Slot heights of the shipped controller.
+float slot(int k) {
+    const ControllerData& c = GameData::shipped().controller;
+    return c.startYpos + c.perYpos * static_cast<float>(k);
+}
+
+struct SavedBlock {
+    float y;
+    int n;
+};
+using SavedTower = std::vector<SavedBlock>;
+
+// A saved-game file as a player's device would hold it.
+struct SavedGame {
+    std::vector<SavedTower> towers;
+    int finished = 0;
+    int score = 0;
+    std::vector<bool> checkPoints{false, false, false};
+    int wavesLeft = 0;
+
+    ordered_json toJson() const {
+        ordered_json infos = ordered_json::array();
+        for (const SavedTower& tower : towers) {
+            ordered_json ys = ordered_json::array(), ns = ordered_json::array();
+            for (const SavedBlock& b : tower) {
+                ys.push_back(b.y);
+                ns.push_back(b.n);
+            }
+            infos.push_back(
+                {{"BlockAmount", tower.size()}, {"BlockYPos", ys}, {"BlockNumber", ns}});
+        }
+        return {{"LevelName", "LevelObject"},        {"TowerAmount", towers.size()},
+                {"FinishBlockAmount", finished},     {"ScoreInt", score},
+                {"CheckPoints", checkPoints},        {"BlockInfos", infos},
+                {"LevelRemainWaveAmount", wavesLeft}};
+    }
+};
+
+std::shared_ptr<const GameData> dataWith(const std::function<void(GameData&)>& change) {
+    auto data = std::make_shared<GameData>(GameData::shipped());
+    change(*data);
+    return data;
+}
+
+// The play scene with a saved-game file in place before the scene starts.
+class SaveHarness : public PlayHarness {
+  public:
+    SaveHarness(bool levelMode, const std::optional<std::string>& saveFile,
+                std::shared_ptr<const GameData> data = nullptr)
+        : PlayHarness(std::make_shared<TempDir>(), levelMode, 1, std::move(data)) {
+        if (saveFile) engine().files().write(kSaveName, *saveFile);
+        frames(1);
+    }
+    explicit SaveHarness(bool levelMode, std::shared_ptr<const GameData> data = nullptr)
+        : SaveHarness(levelMode, std::nullopt, std::move(data)) {}
+
+    int saves() const {
+        const auto& lines = const_cast<SaveHarness*>(this)->log().lines();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const Log::Line& l) {
+            return l.level == Log::Level::Warning && l.text == "Saved";
+        }));
+    }
+    std::string file() { return engine().files().read(kSaveName).value_or(""); }
+    json savedJson() { return json::parse(file()); }
+    LevelSaveSystem& saver() { return *LevelSaveSystem::I; }
+    M_Input& input() { return *M_Input::I; }
+    M_Level& level() { return *M_Level::I; }
+};
+
+// Every block of the saved board stands in its slot and nothing is missing or doubled.
+void expectSettledBoard(const json& save, int blockCount) {
+    int total = 0;
+    for (const json& tower : save["BlockInfos"]) {
+        // Recorded in the scene's child order, which a wave's bottom block does not follow.
+        auto ys = tower["BlockYPos"].get<std::vector<float>>();
+        std::sort(ys.begin(), ys.end());
+        for (std::size_t k = 0; k < ys.size(); ++k)
+            EXPECT_NEAR(ys[k], slot(static_cast<int>(k)), 1e-4) << save.dump();
+        total += tower["BlockAmount"].get<int>();
+    }
+    EXPECT_EQ(total, blockCount) << save.dump();
+}
+
+TEST(SavedGame, FileRecordsEachTowerInOrderAsCompactJson) {
+    // Towers of 2, 0 and 1 blocks, with counters and checkpoints.
+    SavedGame game{.towers = {{{slot(0), 3}, {slot(1), 1}}, {}, {{slot(0), 2}}},
+                   .finished = 1,
+                   .score = 42,
+                   .checkPoints = {true, false, true},
+                   .wavesLeft = 0};
+    SaveHarness h(false, game.toJson().dump());
+    h.saver().LevelSaveFunc();
+
+    std::string text = h.file();
+    EXPECT_EQ(text.find_first_of(" \n\t"), std::string::npos) << "no extra white space";
+    EXPECT_EQ(text.rfind(R"({"LevelName":"LevelObject","TowerAmount":3,"FinishBlockAmount":1,)"
+                         R"("ScoreInt":42,"CheckPoints":[true,false,true],"BlockInfos":[)",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find(R"({"BlockAmount":0,"BlockYPos":[],"BlockNumber":[]})"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(R"(],"LevelRemainWaveAmount":0})"), std::string::npos) << text;
+
+    // It reads back into the same values.
+    EXPECT_EQ(json::parse(text), json::parse(game.toJson().dump()));
+}
+
+TEST(SavedGame, BlockOnItsWayOutIsNotRecorded) {
+    SaveHarness h(false,
+                  SavedGame{.towers = {{{slot(0), 3}, {slot(1), 4}}, {}, {}}}.toJson().dump());
+    Tower& first = *h.input().TowerList[0]->getComponent<Tower>();
+    // A finished block flies to its icon from its tower; one destroyed leaves at the frame end.
+    first.blockAt(1)->BlockReachTarget = true;
+    h.saver().LevelSaveFunc();
+    EXPECT_EQ(h.savedJson()["BlockInfos"][0]["BlockNumber"], json({3}));
+    h.scene().destroy(first.blockAt(0)->gameObject());
+    h.saver().LevelSaveFunc();
+    EXPECT_EQ(h.savedJson()["BlockInfos"][0]["BlockAmount"], 0);
+}
+
+TEST(SavedGame, ResumesBoardAndCountersWithoutTheStartScreen) {
+    for (bool levelMode : {false, true}) {
+        SCOPED_TRACE(levelMode ? "level mode" : "endless mode");
+        // The first tower's blocks are listed out of height order.
+        SavedGame game{.towers = {{{slot(1), 5}, {slot(0), 3}}, {}, {{slot(0), 2}}},
+                       .finished = 2,
+                       .score = 120,
+                       .checkPoints = {true, false, false},
+                       .wavesLeft = 4};
+        SaveHarness h(levelMode, game.toJson().dump());
+        json state = h.state();
+
+        EXPECT_FALSE(state["screens"]["start"]);
+        EXPECT_TRUE(state["isGameStarted"]);
+        EXPECT_EQ(state["timeScale"], 1.0);
+        ASSERT_EQ(state["towers"].size(), 3u);
+        const json& first = state["towers"][0]["blocks"];
+        ASSERT_EQ(first.size(), 2u);
+        EXPECT_EQ(first[0]["n"], 3);
+        EXPECT_EQ(first[0]["label"], "3");
+        EXPECT_FLOAT_EQ(first[0]["y"].get<float>(), slot(0));
+        EXPECT_EQ(first[1]["n"], 5);
+        EXPECT_FLOAT_EQ(first[1]["y"].get<float>(), slot(1));
+        EXPECT_TRUE(state["towers"][1]["blocks"].empty());
+        EXPECT_EQ(state["towers"][2]["blocks"][0]["n"], 2);
+
+        EXPECT_EQ(state["ScoreInt"], 120);
+        EXPECT_EQ(state["FinishBlockAmount"], 2);
+        EXPECT_EQ(state["CheckPointBools"], json({true, false, false}));
+        EXPECT_EQ(state["LevelWaveCounter"], 4);
+        h.frames(1);
+        EXPECT_EQ(h.state()["labels"]["score"], "120");
+        if (levelMode) {
+            EXPECT_EQ(h.state()["labels"]["wave"], "WAVE 4");
+        }
+    }
+}
+
+TEST(SavedGame, BlocksStayAtTheirSavedHeights) {
+    const float between = (slot(0) + slot(1)) / 2.0f;
+    SaveHarness h(false, SavedGame{.towers = {{{between, 4}}, {}, {}}}.toJson().dump());
+    EXPECT_FLOAT_EQ(h.state()["towers"][0]["blocks"][0]["y"].get<float>(), between);
+}
+
+// A row that has grown since the save (a new authored tower count) keeps the saved towers on
+// the left and starts the others empty.
+TEST(SavedGame, RowWiderThanTheSaveStartsItsOtherTowersEmpty) {
+    SaveHarness h(false, SavedGame{.towers = {{{slot(0), 4}}, {{slot(0), 6}}}}.toJson().dump());
+    json towers = h.state()["towers"];
+    ASSERT_EQ(towers.size(), 3u);
+    EXPECT_EQ(towers[0]["blocks"][0]["n"], 4);
+    EXPECT_EQ(towers[1]["blocks"][0]["n"], 6);
+    EXPECT_TRUE(towers[2]["blocks"].empty());
+    EXPECT_TRUE(h.state()["isGameStarted"]);
+}
+
+TEST(SavedGame, GroundPiecesFollowTheRestoredRow) {
+    struct Case {
+        int towers;
+        bool restored;
+        int sizeIndex;  // -1: the authored scale stays
+    };
+    const Case cases[] = {
+        {.towers = 3, .restored = true, .sizeIndex = 0},
+        {.towers = 4, .restored = true, .sizeIndex = 1},
+        {.towers = 5, .restored = true, .sizeIndex = 2},
+        {.towers = 6, .restored = true, .sizeIndex = -1},
+        {.towers = 4, .restored = false, .sizeIndex = -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.towers) + (c.restored ? " restored" : " new"));
+        auto data = dataWith([&](GameData& d) {
+            d.Manuel = true;
+            d.ManuelTowerNumber = c.towers;
+        });
+        SavedGame game{.towers = std::vector<SavedTower>(c.towers)};
+        SaveHarness h(false, c.restored ? std::optional(game.toJson().dump()) : std::nullopt, data);
+        if (!c.restored) h.script("button PlayButton 1\n");
+        ASSERT_EQ(h.input().TowerList.size(), static_cast<std::size_t>(c.towers));
+
+        const GameData& d = *data;
+        Vec3 top = h.saver().TopGroundBlock->transform().localScale();
+        Vec3 bottom = h.saver().BottomGroundBlock->transform().localScale();
+        Vec3 wantTop(1.0f), wantBottom(1.0f);
+        if (c.sizeIndex >= 0) {
+            wantTop = Vec3(d.TopBlockSizes[c.sizeIndex], 1.0f, 1.0f);
+            wantBottom = Vec3(d.BottomBlockSizes[c.sizeIndex], 1.0f, 1.3f);
+        }
+        EXPECT_EQ(top, wantTop);
+        EXPECT_EQ(bottom, wantBottom);
+    }
+}
+
+// A new game saves at once, then every period, each time with one "Saved".
+TEST(Autosave, SavesANewBoardAtOnceThenEveryPeriod) {
+    SaveHarness h(false);
+    EXPECT_FALSE(h.engine().files().exists(kSaveName)) << "nothing to save on the start screen";
+    h.script("button PlayButton 1\nframes 3\n");
+    ASSERT_EQ(h.saves(), 1);
+    expectSettledBoard(h.savedJson(), 9);
+    EXPECT_EQ(h.engine().prefs().getInt("HighScore"), 0);
+
+    float period = h.saver().perTime;
+    h.seconds(period * 0.9);
+    EXPECT_EQ(h.saves(), 1);
+    h.seconds(period * 0.2);
+    EXPECT_EQ(h.saves(), 2);
+}
+
+// A wave ends with a request for a save: it is taken in the first frame after the wave has
+// settled, whatever the period, and never while the wave's blocks rise.
+TEST(Autosave, SavesInTheFirstFrameAfterAWave) {
+    for (float perTime : {0.0f, 3600.0f}) {
+        SCOPED_TRACE(perTime);
+        SaveHarness h(false, dataWith([&](GameData& d) { d.perTime = perTime; }));
+        h.script("button PlayButton 1\nframes 3\n");
+        int before = h.saves();
+        h.script("button NewSetButton\n");
+        bool waveSeen = false;
+        for (int frame = 0; frame < 600 && (!waveSeen || h.input().NewSetAnim); ++frame) {
+            h.frames(1);
+            if (h.input().NewSetAnim) {
+                waveSeen = true;
+                before = h.saves();
+            }
+            EXPECT_EQ(h.saves(), before) << "a save while the wave was placed";
+        }
+        ASSERT_TRUE(waveSeen);
+        ASSERT_FALSE(h.input().NewSetAnim);
+        EXPECT_EQ(h.saves(), before);
+        h.frames(1);
+        EXPECT_EQ(h.saves(), before + 1);
+        expectSettledBoard(h.savedJson(), 12);
+    }
+}
+
+// With a period of zero every allowed frame saves: none may catch a block lifted, flying or
+// merging, and quitting then keeps the last settled board.
+TEST(Autosave, WaitsWhileABlockIsLiftedFlyingOrMerging) {
+    auto data = dataWith([](GameData& d) { d.perTime = 0.0f; });
+    SavedGame game{.towers = {{{slot(0), 1}, {slot(1), 2}}, {{slot(0), 2}}, {{slot(0), 3}}}};
+    SaveHarness h(false, game.toJson().dump(), data);
+    h.frames(3);
+    ASSERT_GT(h.saves(), 0);
+
+    h.script("tap-tower 0\nframes 2\n");
+    ASSERT_NE(h.input().Block_.get(), nullptr) << "the 2 is lifted";
+    int held = h.saves();
+    EXPECT_FALSE(h.saver().saveIfAllowed());
+    h.level().onQuit();
+    EXPECT_EQ(h.saves(), held);
+    h.frames(30);
+    EXPECT_EQ(h.saves(), held);
+
+    h.script("tap-tower 1\n");
+    bool merged = false;
+    for (int frame = 0; frame < 400; ++frame) {
+        int savesBefore = h.saves();
+        h.frames(1);
+        merged = merged || h.input().MergeTime;
+        if (h.saves() > savesBefore) expectSettledBoard(h.savedJson(), merged ? 3 : 4);
+        if (merged && !h.input().MergeTime && !h.input().isBlockTask) break;
+    }
+    ASSERT_TRUE(merged);
+    h.frames(2);
+    json save = h.savedJson();
+    expectSettledBoard(save, 3);
+    EXPECT_EQ(save["BlockInfos"][1]["BlockNumber"], json({3}));
+    EXPECT_GT(save["ScoreInt"].get<int>(), 0);
+}
+
+TEST(Autosave, StopsWhenTheGameIsLost) {
+    SaveHarness h(false);
+    h.script("button PlayButton 1\nframes 3\n");
+    h.level().IsFail = true;
+    h.frames(1);
+    EXPECT_FALSE(h.engine().files().exists(kSaveName)) << "the end of the game deletes it";
+    h.saver().timeCounter = 999.0f;
+    h.level().onQuit();
+    h.frames(10);
+    EXPECT_FALSE(h.engine().files().exists(kSaveName));
+}
+
+// A file that cannot be resumed is kept aside with a warning naming it and what is wrong, and
+// the game starts as if there were none.
+TEST(SavedGame, UnusableFileIsKeptAsideAndANewGameStarts) {
+    ordered_json good =
+        SavedGame{.towers = {{{slot(0), 3}, {slot(1), 1}}, {}, {{slot(0), 2}}}}.toJson();
+    auto changed = [&](const std::function<void(ordered_json&)>& change) {
+        ordered_json copy = good;
+        change(copy);
+        return copy.dump();
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* named;  // in the warning
+        bool levelMode = false;
+    };
+    const Case cases[] = {
+        {"not JSON", R"({"LevelName":"LevelObject",)", "not JSON"},
+        {"empty", "", "not JSON"},
+        {"not an object", "[1,2,3]", "not an object"},
+        {"missing key", changed([](ordered_json& j) { j.erase("ScoreInt"); }), "ScoreInt"},
+        {"wrong type", changed([](ordered_json& j) { j["ScoreInt"] = "12"; }), "ScoreInt"},
+        {"number too big for the game", changed([](ordered_json& j) { j["ScoreInt"] = 1e12; }),
+         "ScoreInt"},
+        {"short list",
+         changed([](ordered_json& j) { j["BlockInfos"][0]["BlockYPos"] = {slot(0)}; }),
+         "BlockInfos[0].BlockAmount"},
+        {"number 0", changed([](ordered_json& j) { j["BlockInfos"][2]["BlockNumber"] = {0}; }),
+         "BlockInfos[2].BlockNumber[0]"},
+        {"number 63", changed([](ordered_json& j) { j["BlockInfos"][2]["BlockNumber"] = {63}; }),
+         "BlockInfos[2].BlockNumber[0]"},
+        {"more towers than the board",
+         SavedGame{.towers = std::vector<SavedTower>(4)}.toJson().dump(), "TowerAmount"},
+        {"towers not as counted", changed([](ordered_json& j) { j["BlockInfos"].erase(2); }),
+         "BlockInfos"},
+        {"two checkpoints", changed([](ordered_json& j) {
+             j["CheckPoints"] = {true, true};
+         }),
+         "CheckPoints"},
+        {"level mode", changed([](ordered_json& j) { j["BlockInfos"] = "none"; }), "BlockInfos",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveHarness h(c.levelMode, c.file);
+        json state = h.state();
+        EXPECT_TRUE(state["screens"]["start"]);
+        if (c.levelMode) {
+            EXPECT_EQ(state["timeScale"], 0.0) << "the new level waits to be played";
+        } else {
+            EXPECT_TRUE(state["towers"].empty());
+        }
+        EXPECT_EQ(h.engine().files().read("LevelObject.json.broken").value_or("<none>"), c.file);
+        EXPECT_TRUE(h.log().contains(std::string(kSaveName) + ": "));
+        EXPECT_TRUE(h.log().contains(c.named)) << h.log().lines().back().text;
+
+        if (!c.levelMode) h.script("button PlayButton 1\nframes 3\n");
+        if (c.levelMode) h.script("button PlayButtonForLevelFake\nframes 3\n");
+        expectSettledBoard(h.savedJson(), 9);
+    }
+}
+
+}  // namespace
+}  // namespace zel
