@@ -4,12 +4,10 @@
 // switches) and the saved game are found again. A screenshot must show a real picture.
 //
 //   node browser-test.mjs [BUILD_WEB_DIR] [SCREENSHOT.png]
-import { execFileSync } from 'node:child_process';
-import { readFileSync, writeFileSync, existsSync } from 'node:fs';
-import http from 'node:http';
-import { dirname, extname, join, normalize, resolve } from 'node:path';
+import { readFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { gameReady, launchChromium, phoneContext, PHONE, serve } from './browser.mjs';
 import { decodePng, pictureStats } from './png.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -17,33 +15,6 @@ const root = resolve(process.argv[2] || join(here, '../../build-web'));
 const screenshotPath = process.argv[3] || join(root, 'browser-test.png');
 const cascade = JSON.parse(
   readFileSync(join(here, '../fixtures/scripts/endless-first-cascade.expected'), 'utf8').split('\n')[0]);
-
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript',
-  '.wasm': 'application/wasm', '.css': 'text/css', '.svg': 'image/svg+xml',
-  '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream' };
-
-function serve(dir) {
-  const server = http.createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = join(dir, path.endsWith('/') ? path + 'index.html' : path);
-    if (!file.startsWith(dir) || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream' });
-    response.end(readFileSync(file));
-  });
-  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
-}
-
-function chromiumOnPath() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {}
-  }
-  throw new Error('no chromium on PATH (Debian: chromium)');
-}
 
 const failures = [];
 function check(ok, what) {
@@ -55,16 +26,9 @@ const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 const server = await serve(root);
-const address = `http://127.0.0.1:${server.address().port}/`;
-const browser = await chromium.launch({
-  executablePath: chromiumOnPath(),
-  args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader'],
-});
+const browser = await launchChromium();
 try {
-  const context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
-  });
+  const context = await phoneContext(browser);
   const page = await context.newPage();
   page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
   const touch = await context.newCDPSession(page);
@@ -78,10 +42,6 @@ try {
       if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
       await sleep(50);
     }
-  }
-  async function open() {
-    await page.waitForFunction(() => window.zelvora && window.zelvora.ready(), null,
-                               { timeout: 60000 });
   }
   // A finger held for a tenth of a second on a point in the game's screen pixels (origin
   // bottom left), sent as real touch events.
@@ -103,20 +63,20 @@ try {
     await tap(button.centre);
   }
 
-  await page.goto(address);
-  await open();
+  await page.goto(server.url);
+  await gameReady(page);
   const size = await page.evaluate(() => [document.getElementById('canvas').width,
                                           document.getElementById('canvas').height]);
-  check(same(size, [780, 1688]), `the canvas has the phone's pixels (${size.join('x')})`);
+  check(same(size, [PHONE.width * PHONE.density, PHONE.height * PHONE.density]), `the canvas has the phone's pixels (${size.join('x')})`);
   check((await state()).screens.start, 'the start screen is up');
   // Turned sideways and back: the drawing buffer follows the page at the same density.
-  await page.setViewportSize({ width: 844, height: 390 });
+  await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
   await sleep(300);
   const turned = await page.evaluate(() => [document.getElementById('canvas').width,
                                             document.getElementById('canvas').height]);
-  await page.setViewportSize({ width: 390, height: 844 });
+  await page.setViewportSize({ width: PHONE.width, height: PHONE.height });
   await sleep(300);
-  check(same(turned, [1688, 780]), `the canvas follows a turn of the phone (${turned.join('x')})`);
+  check(same(turned, [PHONE.height * PHONE.density, PHONE.width * PHONE.density]), `the canvas follows a turn of the phone (${turned.join('x')})`);
 
   await tapButton('PlayButton', '1');
   await waitForState('the first board', (s) => s.isGameStarted && s.towers.length === 3);
@@ -158,7 +118,7 @@ try {
   const savedBefore = (await run('savefile')).trim();
 
   await page.reload();
-  await open();
+  await gameReady(page);
   const prefsAfter = JSON.parse(await run('prefs'));
   check(same(prefsAfter, prefsBefore) && prefsAfter.IsSoundActive === 0,
         `the preferences (coins, high score, switches) survive a reload: ${JSON.stringify(prefsAfter)}`);
