@@ -12,6 +12,7 @@
 #include "controller/M_Input.h"
 #include "feedback/MySoundSystem.h"
 #include "feedback/Shake.h"
+#include "game/Limits.h"
 #include "game/M_Level.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -78,7 +79,9 @@ Routine M_Input::CheckToMerge(Handle<GameObject> tower, Handle<GameObject> TopBl
     top->BlockFinishCheck();
     MySoundSystem::PlaySound("Merge");
     if (M_Level* level = M_Level::I)
-        level->ScoreInt += ComboInt > 1 ? 2 * top->BlockNumber : top->BlockNumber;
+        level->ScoreInt =
+            limits::addHeld(level->ScoreInt, ComboInt > 1 ? 2 * top->BlockNumber : top->BlockNumber,
+                            0, limits::kMaxScore);
     if (bottom) scene().destroy(*bottom);
     co_await waitSeconds(kAfterMergeSeconds);
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "controller/M_Input.h"
+#include "game/Limits.h"
 #include "game/M_Level.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -100,7 +101,8 @@ Routine watchLandings(M_Level& level, std::shared_ptr<M_Level::CoinEffect> effec
 }  // namespace
 
 void M_Level::MoneyFunc(int unit) {
-    MoneyAmount += unit;
+    // The spending callers check the balance first; the sum only saturates.
+    MoneyAmount = limits::addHeld(MoneyAmount, unit, -limits::kMaxCoins, limits::kMaxCoins);
     engine().prefs().setInt("MoneyAmount", MoneyAmount);
     if (MoneyText) MoneyText->text = std::to_string(MoneyAmount);
     if (M_Input::I) M_Input::I->SkillButtonControl();

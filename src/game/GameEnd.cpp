@@ -6,6 +6,7 @@
 #include "controller/M_Input.h"
 #include "game/Labels.h"
 #include "game/LevelInfo.h"
+#include "game/Limits.h"
 #include "game/M_Level.h"
 #include "levels/LevelSaveSystem.h"
 #include "platform/Engine.h"
@@ -179,7 +180,8 @@ void M_Level::ShowSuccessScreen() {
 }
 
 void M_Level::nextButton() {
-    engine().prefs().setInt("LevelNumber", LevelNumber + 1);
+    engine().prefs().setInt("LevelNumber",
+                            limits::addHeld(LevelNumber, 1, 0, limits::kMaxLevelNumber));
     engine().analytics().gameFinished(true, 1000, levelName());
     DeleteSave();
     engine().requestReload();
