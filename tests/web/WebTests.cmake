@@ -20,6 +20,11 @@ target_compile_definitions(zelvora-tests PRIVATE
   ZEL_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
   ZEL_SHARED_DIR="${ZEL_SHARED_DIR}")
 target_link_libraries(zelvora-tests PRIVATE zel_app zel_headless gtest gtest_main gmock)
+# What single suites need beyond the support library (as tests/CMakeLists.txt gives them).
+add_subdirectory(${CMAKE_CURRENT_SOURCE_DIR}/fuzz ${CMAKE_CURRENT_BINARY_DIR}/fuzz)
+target_link_libraries(zelvora-tests PRIVATE zel_fuzz_targets)
+target_compile_definitions(zelvora-tests PRIVATE
+  ZEL_FUZZ_CORPUS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus")
 set_target_properties(zelvora-tests PROPERTIES SUFFIX ".js"
                                                RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 target_link_options(zelvora-tests PRIVATE
