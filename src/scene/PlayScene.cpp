@@ -37,7 +37,9 @@ void buildSoundPlayer(Scene& scene, const GameData& data) {
     GameObject& player = scene.createObject("SoundPlayer");
     auto& source = player.addComponent<AudioSource>();
     auto& sound = player.addComponent<MySoundSystem>();
-    sound.soundPackSO = data.sounds;
+    // The pack remembers its last picks: each sound player keeps its own, so that one game's
+    // sounds draw nothing from another's (games on other threads, or earlier in the process).
+    sound.soundPackSO = data.sounds ? std::make_shared<SoundPackSO>(*data.sounds) : nullptr;
     sound.AS = source;
 }
 
