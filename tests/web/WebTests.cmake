@@ -9,8 +9,9 @@ add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FR
 
 file(GLOB ZEL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
 file(GLOB ZEL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
-# These draw or run the zelvora program: they need a window or a process of their own.
-foreach(needs_window RenderTest ScreenshotTest AppOptionsTest HeadlessScriptTest)
+# These draw, run the zelvora program or play on threads: they need a window, a process of
+# their own or threads, which the web build has not.
+foreach(needs_window RenderTest ScreenshotTest AppOptionsTest HeadlessScriptTest SimTest)
   list(REMOVE_ITEM ZEL_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${needs_window}.cpp)
 endforeach()
 
