@@ -115,10 +115,13 @@ void Font::bake() {
     if (!glyphs_.count(kFallback)) glyphs_[kFallback] = Glyph{};
 
     // Kerning between every two baked glyphs, kept where it is not zero.
-    for (const auto& [left, unusedLeft] : glyphs_)
-        for (const auto& [right, unusedRight] : glyphs_) {
-            int k = stbtt_GetCodepointKernAdvance(&info, static_cast<int>(left),
-                                                  static_cast<int>(right));
+    std::vector<std::pair<char32_t, int>> indices;
+    for (const auto& entry : glyphs_)
+        indices.emplace_back(entry.first,
+                             stbtt_FindGlyphIndex(&info, static_cast<int>(entry.first)));
+    for (const auto& [left, leftIndex] : indices)
+        for (const auto& [right, rightIndex] : indices) {
+            int k = stbtt_GetGlyphKernAdvance(&info, leftIndex, rightIndex);
             if (k != 0) kerning_[{left, right}] = k * toEm;
         }
 }

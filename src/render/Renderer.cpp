@@ -1,5 +1,7 @@
 #include "Renderer.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 
 #include <stb/stb_image.h>
@@ -74,6 +76,20 @@ std::unique_ptr<Font> loadFont(const std::filesystem::path& ttf, Log& log) {
         }
     }
     return std::make_unique<Font>(ttf);
+}
+
+// Instances with an edge longer than this are scenery (ground, floor), drawn after the rest.
+constexpr float kLargeEdge = 4.0f;
+
+void splitBySize(const std::vector<MeshInstance>& all, std::vector<MeshInstance>& small,
+                 std::vector<MeshInstance>& large) {
+    small.clear();
+    large.clear();
+    for (const MeshInstance& m : all) {
+        float edge = std::max({glm::length(Vec3(m.model[0])), glm::length(Vec3(m.model[1])),
+                               glm::length(Vec3(m.model[2]))});
+        (edge > kLargeEdge ? large : small).push_back(m);
+    }
 }
 
 }  // namespace
@@ -267,8 +283,12 @@ void Renderer::drawOpaqueMeshes(const View& view, FrameStats& stats) {
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    drawMeshBatch(cube_, lists_.cubes, stats);
+    // Small things first and the ground last: the ground's pixels behind the blocks then fail
+    // the depth test before they are shaded, instead of being shaded and painted over.
+    splitBySize(lists_.cubes, smallCubes_, largeCubes_);
+    drawMeshBatch(cube_, smallCubes_, stats);
     drawMeshBatch(column_, lists_.columns, stats);
+    drawMeshBatch(cube_, largeCubes_, stats);
     glDisable(GL_CULL_FACE);
     drawMeshBatch(quad_, lists_.quads, stats);
     glFrontFace(GL_CCW);
