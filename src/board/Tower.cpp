@@ -7,6 +7,7 @@
 
 #include "board/Block.h"
 #include "board/LevelSettings.h"
+#include "board/Slot.h"
 #include "controller/M_Input.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -107,11 +108,11 @@ Block* Tower::topBlock() const {
 Vec3 Tower::slotPosition(int index) {
     float start = M_Input::I ? M_Input::I->startYpos : kDefaultStartYpos;
     float per = M_Input::I ? M_Input::I->perYpos : kDefaultPerYpos;
-    return Vec3(0.0f, start + per * static_cast<float>(index), 0.0f);
+    return slotLocalPosition(start, per, index);
 }
 
 Vec3 Tower::localSlot(int index) const {
-    return Vec3(0.0f, startYpos + perYpos * static_cast<float>(index), 0.0f);
+    return slotLocalPosition(startYpos, perYpos, index);
 }
 
 GameObject* Tower::createBlockObject(Vec3 localPosition) {
