@@ -80,6 +80,8 @@ void Tower::NewSetTower(float Avarage, bool helpSet) {
     for (int i = 0; i <= last; ++i) {
         if (!Blocks[i]) continue;
         if (overflow && i == last) continue;  // thrown, not moved
+        // A block still settling after a skill rises from where it is instead.
+        if (Block* block = blockAt(i)) block->stopSkillMove();
         tween::localMove(Blocks[i]->transform(), localSlot(i), kRiseSeconds);
     }
 }

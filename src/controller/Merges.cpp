@@ -127,7 +127,12 @@ Routine M_Input::CheckToMerge(Handle<GameObject> tower, Handle<GameObject> TopBl
 
 void M_Input::endMergeChain(Tower* tower) {
     if (tower) tower->TowerTask = false;
-    MergeTime = false;
+    // A tower still merging after a skill keeps the waves waiting.
+    MergeTime =
+        std::any_of(TowerList.begin(), TowerList.end(), [this](const Handle<GameObject>& t) {
+            const Tower* other = towerOf(t.get());
+            return other && other->isMergingAfterSkill();
+        });
     isBlockTask = false;
     ComboInt = 1;
 }

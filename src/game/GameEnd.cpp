@@ -146,12 +146,15 @@ Routine M_Level::CheckPointShowLevelSystem() {
     if (screen && screen->transform().childCount() > 2) {
         Transform& t = screen->transform();
         const LevelInfo* info = LevelInfo::I;
-        if (auto* picture = t.child(1)->gameObject().getComponent<Image>())
-            if (info && target >= 1 &&
-                target <= static_cast<int>(info->CheckPointBlockImages.size()))
-                picture->color = info->CheckPointBlockImages[target - 1];
-        if (auto* number = t.child(2)->gameObject().getComponent<Text>())
+        auto* picture = t.child(1)->gameObject().getComponent<Image>();
+        if (picture && info && target >= 1 &&
+            target <= static_cast<int>(info->CheckPointBlockImages.size()))
+            picture->color = info->CheckPointBlockImages[target - 1];
+        if (auto* number = t.child(2)->gameObject().getComponent<Text>()) {
             number->text = std::to_string(target);
+            if (picture && M_Input::I && M_Input::I->colorPack)
+                number->color = M_Input::I->colorPack->labelOn(picture->color);
+        }
     }
     Vec3 start = screen ? screenPositionOf(*screen) : Vec3(0.0f);
     payInCoins(*this, 100, start, coinCounterTarget(), parentOf(screen), 5);

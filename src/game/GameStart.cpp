@@ -91,8 +91,11 @@ void setUpLevelMode(M_Level& level) {
     write(params.TargetAmountText, "x" + std::to_string(params.TargetAmount));
     int picture = params.Target - 1;
     if (params.BlockImage && picture >= 0 &&
-        picture < static_cast<int>(info->CheckPointBlockImages.size()))
+        picture < static_cast<int>(info->CheckPointBlockImages.size())) {
         params.BlockImage->color = info->CheckPointBlockImages[picture];
+        if (params.TargetIntText && M_Input::I && M_Input::I->colorPack)
+            params.TargetIntText->color = M_Input::I->colorPack->labelOn(params.BlockImage->color);
+    }
 }
 
 // Endless mode: target 15 on three towers, or the authored manual board.

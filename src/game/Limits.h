@@ -13,6 +13,8 @@ constexpr int kMaxCoins = 999'999'999;
 constexpr int kMaxScore = 999'999'999;
 // Finished blocks of a game, and the best such count.
 constexpr int kMaxFinished = 999'999;
+// Waves a level grants, and so the waves left in a saved level game.
+constexpr int kMaxWaves = 1'000'000;
 
 // value + delta, held within [min, max].
 constexpr int addHeld(int value, int delta, int min, int max) {

@@ -3,7 +3,7 @@
 // with SIGKILL at a random moment; after every kill the files are checked, and the next game on
 // the same data directory must resume what is stored.
 //
-//   zelvora-kill-test ZELVORA [KILLS] [--seed S] [--lanes L] [--keep DIR]
+//   kill_test ZELVORA [KILLS] [--seed S] [--lanes L] [--keep DIR]
 //
 // After each kill:
 // - prefs.json (when there is one) is an object of integers, and the saved game (when there is
@@ -12,8 +12,9 @@
 //   the high score, the best finished count, the unlocks and the level never fall (the players
 //   here spend nothing);
 // - no file was found unusable and moved aside;
-// - the next game starts with the stored coins and resumes the stored board, score and finished
-//   count.
+// - the next game starts with the stored coins, resumes the stored board, score and finished
+//   count, removes the temporary files the kill left, and warns of nothing (but "Saved").
+// Now and then a lane starts a fresh player, so that first starts are killed too.
 // Each lane plays on its own data directory, one after another; lanes run side by side.
 #include <fcntl.h>
 #include <poll.h>
@@ -41,6 +42,8 @@
 
 #include "levels/LevelSaveSystem.h"
 #include "levels/LevelType.h"
+#include "platform/Files.h"
+#include "platform/Prefs.h"
 #include "scene/GameData.h"
 
 namespace fs = std::filesystem;
@@ -96,10 +99,12 @@ struct Stored {
 Stored readStored(const fs::path& dir, const std::string& saveName,
                   std::vector<std::string>& problems, Totals& totals) {
     Stored stored;
-    if (auto text = readFile(dir / "prefs.json")) {
+    if (auto text = readFile(dir / zel::Prefs::kFileName)) {
         totals.filesChecked++;
+        // Whole by the game's own reader and as plain JSON: an object of integers.
+        zel::Prefs::Parsed parsed = zel::Prefs::parse(*text);
         json prefs = json::parse(*text, nullptr, false);
-        bool integers = prefs.is_object();
+        bool integers = prefs.is_object() && parsed.problem.empty() && parsed.skipped.empty();
         if (integers)
             for (const auto& [key, value] : prefs.items()) integers &= value.is_number_integer();
         if (integers)
@@ -123,7 +128,7 @@ Stored readStored(const fs::path& dir, const std::string& saveName,
         std::string name = entry.path().filename().string();
         if (name.find(".broken") != std::string::npos)
             problems.push_back("the game moved " + name + " aside as unusable");
-        if (name.find(".tmp-") != std::string::npos) {
+        if (zel::Files::isTemporaryName(name)) {
             stored.temporaries.push_back(name);
             totals.leftovers++;
         }
@@ -340,6 +345,19 @@ void checkResume(const Stored& before, const json& state, std::vector<std::strin
                            state.dump().substr(0, 600) + " from " + zel::toJson(save).dump());
 }
 
+// What the game said: the script's own errors (a tower or button not there) are expected; any
+// other warning or error means it found something stored that it could not use.
+void checkQuiet(const fs::path& errFile, std::vector<std::string>& problems) {
+    std::ifstream in(errFile);
+    for (std::string line; std::getline(in, line);) {
+        bool scriptError = line.rfind("error: line ", 0) == 0;
+        bool saved = line == "warning: Saved";
+        if (!scriptError && !saved &&
+            (line.rfind("warning:", 0) == 0 || line.rfind("error:", 0) == 0))
+            problems.push_back("the game said: " + line.substr(0, 300));
+    }
+}
+
 // The last reports of a game against what it left on disk.
 void checkKept(const std::vector<std::string>& lines, const Stored& after,
                std::vector<std::string>& problems, Totals& totals) {
@@ -400,6 +418,7 @@ void runLane(const Options& options, int lane, const fs::path& dir, Totals& tota
         }
         Stored after = readStored(dataDir, saveName, problems, totals);
         checkKept(lines, after, problems, totals);
+        checkQuiet(errFile, problems);
         // A game that got as far as its first state has removed what the last kill left.
         if (!lines.empty())
             for (const auto& name : before.temporaries)
@@ -423,6 +442,12 @@ void runLane(const Options& options, int lane, const fs::path& dir, Totals& tota
             after = Stored{};
         }
         before = std::move(after);
+        if (std::uniform_int_distribution<int>(0, 49)(rng) == 0) {
+            std::error_code ec;
+            fs::remove_all(dataDir, ec);
+            fs::create_directories(dataDir, ec);
+            before = Stored{};
+        }
     }
 }
 
@@ -456,14 +481,13 @@ bool parseOptions(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::cerr
-            << "usage: zelvora-kill-test ZELVORA [KILLS] [--seed S] [--lanes L] [--keep DIR]\n";
+        std::cerr << "usage: kill_test ZELVORA [KILLS] [--seed S] [--lanes L] [--keep DIR]\n";
         return 2;
     }
     options.zelvora = fs::absolute(options.zelvora).string();
-    fs::path dir = options.keep.empty() ? fs::temp_directory_path() /
-                                              ("zelvora-kill-test-" + std::to_string(::getpid()))
-                                        : options.keep;
+    fs::path dir = options.keep.empty()
+                       ? fs::temp_directory_path() / ("zelvora-kill-" + std::to_string(::getpid()))
+                       : options.keep;
     fs::create_directories(dir);
     try {
         zel::GameData::shipped();

@@ -248,6 +248,16 @@ void ScriptRunner::execute(const std::string& command, const std::vector<std::st
         // The window or page is put aside, as a player's phone does.
         expectArgs(args, 0, 0);
         if (M_Level::I) M_Level::I->onFocusLost();
+    } else if (command == "level") {
+        // A fresh start of level N of the table (1 is the first): the saved game is deleted,
+        // the level number stored and the scene reloaded; its start screen is up after this.
+        expectArgs(args, 1, 1);
+        int n = argInt(args, 0, "the level");
+        if (n < 1) throw ScriptError("levels are numbered from 1, not " + args[0]);
+        if (M_Level::I) M_Level::I->DeleteSave();
+        engine_.prefs().setInt("LevelNumber", n - 1);
+        engine_.requestReload();
+        engine_.runFrames(2);
     } else if (command == "quit") {
         expectArgs(args, 0, 0);
         quit_ = true;
