@@ -76,6 +76,27 @@ TEST(InTowerMerge, EveryBlockHopsIntoTheSlotOfItsIndex) {
                     SkillScene::slotY(static_cast<int>(i)), 1e-4f);
 }
 
+// The chain holds the merge flag (and with it the waves and the saves) until the last block
+// has fallen into its slot.
+TEST(InTowerMerge, TheChainEndsOnlyOnceTheStackStandsInItsSlots) {
+    SkillScene s(Board{{4, 4, 1, 2, 3, 5, 6}, {}, {}});
+    Tower& tower = s.tower(0);
+    tower.invoke("CheckMerge", 0.0f);
+    s.seconds(0.1);
+    ASSERT_EQ(SkillScene::BoardNumbers(tower), (std::vector<int>{5, 1, 2, 3, 5, 6}));
+    // The next check, a quarter of a second on, finds no pair while the top block still falls.
+    s.seconds(0.3);
+    EXPECT_TRUE(tower.blocksSettling());
+    EXPECT_TRUE(s.input().MergeTime);
+    EXPECT_TRUE(tower.TowerTask);
+    s.seconds(0.5);
+    EXPECT_FALSE(tower.blocksSettling());
+    EXPECT_FALSE(s.input().MergeTime);
+    EXPECT_FALSE(tower.TowerTask);
+    for (int i = 0; i < tower.blockCount(); ++i)
+        EXPECT_NEAR(s.heights(0)[i], SkillScene::slotY(i), 1e-4f);
+}
+
 // A tower that a move holds when its check comes is left alone until the move lets go.
 TEST(InTowerMerge, WaitsForATowerHeldByAMove) {
     SkillScene s(Board{{3, 3}, {1}, {2}});

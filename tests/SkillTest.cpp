@@ -427,6 +427,37 @@ TEST(SkillsDuringAMove, AShuffleLeavesATowerThatMergesAlone) {
     EXPECT_FALSE(s.tower(1).TowerTask);
 }
 
+// The game is not saved while a skill has blocks out of their towers or in mid-air: a bombed
+// block must not come back, nor a falling one be restored between slots.
+TEST(SkillsDuringAMove, NoSaveWhileASkillRunsOrItsBlocksStillFall) {
+    SkillScene s({{1, 2, 3, 4, 5, 6, 7}, {8}, {9}});
+    Files& files = s.h.engine().files();
+    std::string name = s.level().saveFileName();
+    auto saved = [&] { return files.read(name).value_or(""); };
+    LevelSaveSystem::I->timeCounter = 999.0f;
+    s.h.frames(2);
+    std::string before = saved();
+    ASSERT_NE(before, "");
+
+    s.buy("BombSkillButton");
+    s.tapBlock(0, 0);
+    LevelSaveSystem::I->timeCounter = 999.0f;
+    s.seconds(0.3);
+    EXPECT_EQ(saved(), before);
+    // The bottom block twice: the five above drop twice, the top one landing 0.63 s after the
+    // second hit, after the bomb has ended.
+    s.tapBlock(0, 0);
+    s.seconds(0.55);
+    ASSERT_FALSE(s.input().SkillPart);
+    EXPECT_EQ(saved(), before) << "saved while the blocks above the gaps still fell";
+    s.seconds(1.5);
+    auto file = nlohmann::json::parse(saved());
+    const auto& first = file["BlockInfos"][0];
+    EXPECT_EQ(first["BlockNumber"], (std::vector<int>{3, 4, 5, 6, 7}));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(first["BlockYPos"][i].get<float>(), SkillScene::slotY(i), 1e-4f);
+}
+
 TEST(SkillsThatCannotFinish, ABombOrChangeNeedsTwoBlocksToPick) {
     for (const Board& board : {Board{{}, {}, {}}, Board{{4}, {}, {}}}) {
         for (const char* skill : {"BombSkillButton", "ChangeSkillButton"}) {

@@ -52,6 +52,8 @@ class Tower : public Component {
     void CheckMerge();
     // This tower's chain of merges after a skill is under way.
     bool isMergingAfterSkill() const { return skillChain_; }
+    // A block of the tower still hops or falls into its slot after a skill.
+    bool blocksSettling() const;
 
     // The Block of entry i of Blocks, or nullptr.
     Block* blockAt(int index) const;

@@ -87,7 +87,19 @@ void Tower::CheckMerge() {
         runNumber = block->BlockNumber;
         runStart = entry;
     }
+    // The chain ends once the stack stands in its slots: until then a wave or a save would
+    // take blocks in mid-air.
+    if (skillChain_ && blocksSettling()) {
+        invoke(kCheckMerge, kNextCheckSeconds);
+        return;
+    }
     endSkillChain();
+}
+
+bool Tower::blocksSettling() const {
+    for (int i = 0; i < blockCount(); ++i)
+        if (const Block* block = blockAt(i); block && block->isSkillMoving()) return true;
+    return false;
 }
 
 void Tower::endSkillChain() {

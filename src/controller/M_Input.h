@@ -186,6 +186,8 @@ class M_Input : public Component {
     void SkillUpdate();
     // Asks every tower to merge its equal neighbours after a skill, in delay seconds.
     void CheckMergeEverywhere(float delay);
+    // Some block of a tower still hops or falls into its slot after a skill.
+    bool skillMovesUnderWay() const;
 
     // --- Helpers ---
     Tower* towerOf(GameObject* object) const;

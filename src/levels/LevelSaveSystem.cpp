@@ -133,6 +133,8 @@ bool LevelSaveSystem::saveAllowed() const {
     if (!input || !level || !LevelObject) return false;
     // Blocks stand in their slots only once a merge chain and a rising wave have settled.
     bool boardAtRest = input->isSaveAvailable && !input->MergeTime && !input->NewSetAnim;
+    // A skill takes blocks out of their towers and drops others into the gaps.
+    boardAtRest = boardAtRest && !input->SkillPart && !input->skillMovesUnderWay();
     return boardAtRest && !level->IsFail && !level->IsSuccess && !level->IsScreen;
 }
 

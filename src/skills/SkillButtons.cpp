@@ -143,6 +143,13 @@ int M_Input::pickableCandidates() const {
     return count;
 }
 
+bool M_Input::skillMovesUnderWay() const {
+    for (const Handle<GameObject>& towerObject : TowerList)
+        if (const Tower* tower = towerOf(towerObject.get()))
+            if (tower->blocksSettling()) return true;
+    return false;
+}
+
 void M_Input::CheckMergeEverywhere(float delay) {
     for (const Handle<GameObject>& towerObject : TowerList)
         if (Tower* tower = towerOf(towerObject.get())) tower->invoke("CheckMerge", delay);
