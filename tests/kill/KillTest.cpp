@@ -153,7 +153,9 @@ std::string nextCommands(const json& state, std::mt19937& rng, bool levelMode) {
         return levelMode ? "button PlayButtonForLevelFake\n" : "button PlayButton 1\n";
     if (screens.value("fail", false) || screens.value("success", false))
         return pick(2) ? "button restartButton\n" : "button nextButton\n";
-    if (state.value("isGameEnded", false)) return "frames 60\n";
+    if (screens.value("pause", false)) return "button PauseButton\n";
+    if (state.value("isGameEnded", false) || state.value("towers", json::array()).empty())
+        return "frames 60\n";
     std::vector<int> tops;
     for (const auto& tower : state.value("towers", json::array())) {
         const json& blocks = tower.value("blocks", json::array());
@@ -168,8 +170,8 @@ std::string nextCommands(const json& state, std::mt19937& rng, bool levelMode) {
         return "tap-tower " + std::to_string(pick(towers)) + "\n";
     }
     int roll = pick(100);
-    if (roll < 12) return "button NewSetButton\n";
-    if (roll < 14) return "focus-lost\n";
+    if (roll < 3) return "button NewSetButton\n";
+    if (roll < 6) return "focus-lost\n";
     if (roll < 20) return "frames " + std::to_string(10 + pick(120)) + "\n";
     for (int a = 0; a < towers; ++a)
         for (int b = 0; b < towers; ++b)
