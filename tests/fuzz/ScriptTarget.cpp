@@ -11,18 +11,19 @@ namespace zel::fuzz {
 
 namespace {
 
-// Lines that would run more than this many frames are left out: a long wait is valid and
-// slow, and a fuzzer would spend its time in it.
-constexpr double kMaxFramesPerLine = 600;
+// Waits past this many frames in one input are left out: a long wait is valid and slow, and a
+// fuzzer would spend its time in it (a script of fifty waits of half a second took 30 s).
+constexpr double kMaxFramesPerInput = 1200;
 
-bool runsLong(const std::string& line) {
+// The frames a frames or wait line asks for, read as the script runner reads numbers.
+double framesOf(const std::string& line) {
     std::istringstream in(line);
     std::string command, value;
     in >> command >> value;
-    if (command != "frames" && command != "wait") return false;
-    // Read as the script runner reads numbers.
+    if (command != "frames" && command != "wait") return 0;
     double n = std::strtod(value.c_str(), nullptr);
-    return std::fabs(command == "wait" ? n * 120 : n) > kMaxFramesPerLine || n != n;
+    if (n != n) return kMaxFramesPerInput + 1;
+    return std::fabs(command == "wait" ? n * 120 : n);
 }
 
 }  // namespace
@@ -34,8 +35,13 @@ int script(const std::uint8_t* data, std::size_t size) {
     game.start();
     std::istringstream text(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     std::string kept;
-    for (std::string line; std::getline(text, line);)
-        if (!runsLong(line)) kept += line + "\n";
+    double frames = 0;
+    for (std::string line; std::getline(text, line);) {
+        double n = framesOf(line);
+        if (frames + n > kMaxFramesPerInput) continue;
+        frames += n;
+        kept += line + "\n";
+    }
     std::ostringstream out, err;
     ScriptRunner runner(game.engine(), out, err);
     std::istringstream in(kept);
