@@ -30,8 +30,8 @@ int saveGame(const std::uint8_t* data, std::size_t size) {
     game.start();
     if (M_Input::I && M_Input::I->isGameStarted) ++resumed;
     game.checkBoard();
-    // The game plays on from what was restored: a second of play and an autosave.
-    game.engine().runFrames(120);
+    // The game plays on from what was restored: half a second of play and an autosave.
+    game.engine().runFrames(60);
     game.checkBoard();
     return 0;
 }

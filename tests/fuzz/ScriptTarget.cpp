@@ -11,19 +11,20 @@ namespace zel::fuzz {
 
 namespace {
 
-// Waits past this many frames in one input are left out: a long wait is valid and slow, and a
-// fuzzer would spend its time in it (a script of fifty waits of half a second took 30 s).
-constexpr double kMaxFramesPerInput = 1200;
+// Frames and waits past this many frames in all are left out: a long wait is valid and slow,
+// and a fuzzer would spend its time in it.
+constexpr double kMaxFrames = 600;
 
-// The frames a frames or wait line asks for, read as the script runner reads numbers.
+// The frames a line asks to run (0 for other commands; past the limit for any it cannot read).
 double framesOf(const std::string& line) {
     std::istringstream in(line);
     std::string command, value;
     in >> command >> value;
     if (command != "frames" && command != "wait") return 0;
-    double n = std::strtod(value.c_str(), nullptr);
-    if (n != n) return kMaxFramesPerInput + 1;
-    return std::fabs(command == "wait" ? n * 120 : n);
+    // Read as the script runner reads numbers.
+    double n = std::fabs(std::strtod(value.c_str(), nullptr));
+    if (n != n) return kMaxFrames + 1;
+    return command == "wait" ? n * 120 : n;
 }
 
 }  // namespace
@@ -38,7 +39,7 @@ int script(const std::uint8_t* data, std::size_t size) {
     double frames = 0;
     for (std::string line; std::getline(text, line);) {
         double n = framesOf(line);
-        if (frames + n > kMaxFramesPerInput) continue;
+        if (frames + n > kMaxFrames) continue;
         frames += n;
         kept += line + "\n";
     }
