@@ -34,9 +34,7 @@ void FuzzGame::start() {
 }
 
 void FuzzGame::checkBoard() {
-    // Checked while a game runs: on a finished board the wave button still adds blocks, which
-    // the mend of the wave button after the end of a game takes away.
-    if (M_Input* input = M_Input::I; input && !input->isGameEnded) {
+    if (M_Input* input = M_Input::I) {
         for (const auto& object : input->TowerList) {
             Tower* tower = object ? object->getComponent<Tower>() : nullptr;
             if (!tower) continue;
