@@ -165,6 +165,8 @@ ObjectTemplate coinTemplate() {
                 auto& image = o.addComponent<Image>();
                 image.look = Image::Circle{};
                 image.color = style::kCoin;
+                // Coins fly over the board; taps go through them.
+                image.blocksPointer = false;
                 return o;
             }};
 }

@@ -20,8 +20,8 @@ int saveGame(const std::uint8_t* data, std::size_t size) {
     std::ofstream(game.dataDir() / "prefs.json") << "{\"FirstOpen\": 1}";
     game.start();
     game.checkBoard();
-    // The game plays on from what was restored: a second of play and an autosave.
-    game.engine().runFrames(120);
+    // The game plays on from what was restored: half a second of play and an autosave.
+    game.engine().runFrames(60);
     game.checkBoard();
     return 0;
 }

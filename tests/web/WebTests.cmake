@@ -11,7 +11,9 @@ file(GLOB ZEL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}
 file(GLOB ZEL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
 # These draw, run the zelvora program or play on threads: they need a window, a process of
 # their own or threads, which the web build has not.
-foreach(needs_window RenderTest ScreenshotTest AppOptionsTest HeadlessScriptTest SimTest)
+# The fuzz corpus replay goes with the fuzz targets, which are native tools.
+foreach(needs_window RenderTest ScreenshotTest AppOptionsTest HeadlessScriptTest SimTest
+        FuzzCorpusTest)
   list(REMOVE_ITEM ZEL_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${needs_window}.cpp)
 endforeach()
 
