@@ -87,7 +87,8 @@ void buildStartScreen(Scene& scene, GameObject& canvas, bool levelMode, const Ha
     Text& money = ui::label(scene, coins.gameObject(), "StartMoneyText",
                             {{0.0f, 0.5f}, {200, 90}, {100, 0}, {0.0f, 0.5f}}, "0", 56,
                             style::kText, Text::Alignment::Left);
-    ui::keepCompact(money, 5);
+    ui::keepCompact(money, 7);
+    ui::growWithText(money, *coins.gameObject().getComponent<RectTransform>(), 120);
     level.StartMoneyText = money;
     if (levelMode) levelGoal(scene, start, notes);
     if (levelMode) {
@@ -144,7 +145,8 @@ EndTexts endPanel(Scene& scene, GameObject& screen, const std::string& title, Co
     Text& money = ui::label(scene, coins.gameObject(), "Money",
                             {{0.0f, 0.5f}, {200, 90}, {100, 0}, {0.0f, 0.5f}}, "0", 56,
                             style::kText, Text::Alignment::Left);
-    ui::keepCompact(money, 5);
+    ui::keepCompact(money, 7);
+    ui::growWithText(money, *coins.gameObject().getComponent<RectTransform>(), 120);
     t.money = money;
     Image& done =
         ui::panel(scene, p, "Finished", {kCenter, {260, 100}, {190, -190}}, style::kPanelLight, 50);
@@ -153,6 +155,7 @@ EndTexts endPanel(Scene& scene, GameObject& screen, const std::string& title, Co
     t.finished = ui::label(scene, done.gameObject(), "FinishedText",
                            {{0.0f, 0.5f}, {150, 90}, {96, 0}, {0.0f, 0.5f}}, "x0", 52, style::kText,
                            Text::Alignment::Left);
+    ui::growWithText(*t.finished, *done.gameObject().getComponent<RectTransform>(), 110);
     t.newBest = badge.gameObject();
     return t;
 }
