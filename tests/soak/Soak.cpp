@@ -71,6 +71,12 @@ std::string restoreProblem(const fs::path& data, bool levelMode) {
         std::sort(got.begin(), got.end());
         if (got != expected) return "tower " + std::to_string(t) + " restored other blocks";
     }
+    // Saved again at once, the restored game is the record it was restored from: every block
+    // at its saved height, the checkpoints and the waves left.
+    if (!LevelSaveSystem::I) return "the restored scene has no saved-game system";
+    std::string again = toJson(LevelSaveSystem::I->captureLevel()).dump();
+    if (again != toJson(saved).dump())
+        return "the restored game saves as " + again + ", restored from " + toJson(saved).dump();
     return "";
 }
 
