@@ -6,6 +6,20 @@ namespace zel {
 
 namespace {
 
+// Gives every hook the def leaves empty one that does nothing (or answers 0, false, none).
+void fillEmptyHooks(BoardDef& def) {
+    if (!def.lowestNumber) def.lowestNumber = [] { return 0; };
+    if (!def.targetNumber) def.targetNumber = [] { return 0; };
+    if (!def.towerFailed) def.towerFailed = [] {};
+    if (!def.moveCut) def.moveCut = [] {};
+    if (!def.towers) def.towers = [] { return std::vector<Tower*>(); };
+    if (!def.gameEnded) def.gameEnded = [] { return false; };
+    if (!def.skillRunning) def.skillRunning = [] { return false; };
+    if (!def.waveBeingPlaced) def.waveBeingPlaced = [] { return false; };
+    if (!def.mergeChainRunning) def.mergeChainRunning = [](bool) {};
+    if (!def.mergedInto) def.mergedInto = [](int) {};
+}
+
 BoardDef& current() {
     // One board a thread: the simulator plays a game on each of its threads.
     thread_local BoardDef def = defaultBoardDef();
@@ -16,10 +30,7 @@ BoardDef& current() {
 
 BoardDef defaultBoardDef() {
     BoardDef def;
-    def.lowestNumber = [] { return 0; };
-    def.targetNumber = [] { return 0; };
-    def.towerFailed = [] {};
-    def.moveCut = [] {};
+    fillEmptyHooks(def);
     return def;
 }
 
@@ -28,10 +39,7 @@ const BoardDef& boardDef() {
 }
 
 void setBoardDef(BoardDef def) {
-    if (!def.lowestNumber) def.lowestNumber = [] { return 0; };
-    if (!def.targetNumber) def.targetNumber = [] { return 0; };
-    if (!def.towerFailed) def.towerFailed = [] {};
-    if (!def.moveCut) def.moveCut = [] {};
+    fillEmptyHooks(def);
     current() = std::move(def);
 }
 

@@ -7,12 +7,15 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "board/ColorScriptable.h"
 #include "platform/Curve.h"
 #include "platform/Template.h"
 
 namespace zel {
+
+class Tower;
 
 struct BoardDef {
     float startYpos = 0.5f;
@@ -31,6 +34,18 @@ struct BoardDef {
     std::function<void()> towerFailed;
     // The thrown block was still flying in: the move that carried it is over.
     std::function<void()> moveCut;
+
+    // For the merges inside a tower after a skill: the towers of the board, left to right;
+    // whether the game has ended, a skill still runs or a wave is being placed; the word that
+    // a tower's chain started (true) or that the board's last chain ended (false), which
+    // keeps the waves waiting meanwhile; and what a merge into a number sets off around the
+    // board (the shake, the "Merge" sound, the score).
+    std::function<std::vector<Tower*>()> towers;
+    std::function<bool()> gameEnded;
+    std::function<bool()> skillRunning;
+    std::function<bool()> waveBeingPlaced;
+    std::function<void(bool)> mergeChainRunning;
+    std::function<void(int)> mergedInto;
 };
 
 // A definition that a board can run on alone: the controller's slot geometry, no colours or

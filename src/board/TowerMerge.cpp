@@ -9,12 +9,8 @@
 #include <algorithm>
 
 #include "board/Block.h"
+#include "board/BoardDef.h"
 #include "board/Tower.h"
-#include "controller/M_Input.h"
-#include "feedback/MySoundSystem.h"
-#include "feedback/Shake.h"
-#include "game/M_Level.h"
-#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Tween.h"
 
@@ -26,19 +22,10 @@ constexpr float kMergeSlideSeconds = 0.075f;
 constexpr float kNextCheckSeconds = 0.25f;
 const char* const kCheckMerge = "CheckMerge";
 
-void requestCameraShake() {
-    Camera* camera = Camera::main();
-    if (!camera) return;
-    if (auto* shake = camera->gameObject().getComponent<Shake>()) shake->start_ = true;
-}
-
 // Some tower of the board other than this one still runs its chain after a skill.
 bool otherChainRunning(const Tower& self) {
-    if (!M_Input::I) return false;
-    for (const Handle<GameObject>& object : M_Input::I->TowerList) {
-        const Tower* tower = object ? object->getComponent<Tower>() : nullptr;
+    for (const Tower* tower : boardDef().towers())
         if (tower && tower != &self && tower->isMergingAfterSkill()) return true;
-    }
     return false;
 }
 
@@ -49,12 +36,11 @@ void Tower::awake() {
 }
 
 bool Tower::busyElsewhere() const {
-    const M_Input* input = M_Input::I;
+    const BoardDef& board = boardDef();
     if (TowerTask && !skillChain_) return true;
-    if (!input) return false;
     // A chain under way holds its tower, so a skill cannot take its blocks; a new chain waits
     // until the skill has let its candidates go.
-    return (input->SkillPart && !skillChain_) || input->NewSetAnim;
+    return (board.skillRunning() && !skillChain_) || board.waveBeingPlaced();
 }
 
 void Tower::CheckMerge() {
@@ -62,8 +48,7 @@ void Tower::CheckMerge() {
     if (mergeUnderWay_) return;
     // This check covers every one still pending: they were all asked for before now.
     cancelInvoke(kCheckMerge);
-    M_Input* input = M_Input::I;
-    if (input && input->isGameEnded) {
+    if (boardDef().gameEnded()) {
         if (skillChain_) endSkillChain();
         return;
     }
@@ -72,7 +57,7 @@ void Tower::CheckMerge() {
         return;
     }
 
-    if (input) input->MergeTime = true;
+    boardDef().mergeChainRunning(true);
     TowerTask = true;
     int runNumber = 0;
     Handle<GameObject> runStart;
@@ -106,7 +91,7 @@ void Tower::endSkillChain() {
     skillChain_ = false;
     TowerTask = false;
     // Another tower still merging keeps the waves waiting.
-    if (M_Input::I && !otherChainRunning(*this)) M_Input::I->MergeTime = false;
+    if (!otherChainRunning(*this)) boardDef().mergeChainRunning(false);
 }
 
 Routine Tower::mergeNeighbours(Handle<GameObject> upper, Handle<GameObject> lower) {
@@ -119,13 +104,11 @@ Routine Tower::mergeNeighbours(Handle<GameObject> upper, Handle<GameObject> lowe
     mergeUnderWay_ = false;
 
     if (Block* up = upper ? upper->getComponent<Block>() : nullptr) {
-        requestCameraShake();
         up->BlockNumber += 1;
         up->TextUpdate();
         up->MergeAnim();
         up->BlockFinishCheck();
-        MySoundSystem::PlaySound("Merge");
-        if (M_Level::I) M_Level::I->ScoreInt += up->BlockNumber;
+        boardDef().mergedInto(up->BlockNumber);
     }
     if (GameObject* merged = lower.get()) scene().destroy(*merged);
     for (int i = 0; i < blockCount(); ++i)

@@ -38,12 +38,6 @@ Handle<GameObject> secondFromTop(const Tower& tower) {
     return tower.Blocks[tower.blockCount() - 2];
 }
 
-void requestCameraShake() {
-    Camera* camera = Camera::main();
-    if (!camera) return;
-    if (auto* shake = camera->gameObject().getComponent<Shake>()) shake->start_ = true;
-}
-
 void setActive(const Handle<GameObject>& object, bool active) {
     if (object) object->setActive(active);
 }
@@ -71,7 +65,7 @@ Routine M_Input::CheckToMerge(Handle<GameObject> tower, Handle<GameObject> TopBl
         endMergeChain(towerScript.get());
         co_return;
     }
-    requestCameraShake();
+    Shake::requestOnMainCamera();
     top->BlockNumber += 1;
     top->TextUpdate();
     top->MergeAnim();

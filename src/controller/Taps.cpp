@@ -7,6 +7,8 @@
 #include "board/BoardDef.h"
 #include "board/Tower.h"
 #include "controller/M_Input.h"
+#include "feedback/MySoundSystem.h"
+#include "feedback/Shake.h"
 #include "game/M_Level.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -43,6 +45,24 @@ void M_Input::fillBoardDef() {
     };
     def.moveCut = [] {
         if (M_Input::I) M_Input::I->isBlockTask = false;
+    };
+    def.towers = [] {
+        std::vector<Tower*> towers;
+        if (M_Input::I)
+            for (const Handle<GameObject>& object : M_Input::I->TowerList)
+                towers.push_back(object ? object->getComponent<Tower>() : nullptr);
+        return towers;
+    };
+    def.gameEnded = [] { return M_Input::I && M_Input::I->isGameEnded; };
+    def.skillRunning = [] { return M_Input::I && M_Input::I->SkillPart; };
+    def.waveBeingPlaced = [] { return M_Input::I && M_Input::I->NewSetAnim; };
+    def.mergeChainRunning = [](bool running) {
+        if (M_Input::I) M_Input::I->MergeTime = running;
+    };
+    def.mergedInto = [](int number) {
+        Shake::requestOnMainCamera();
+        MySoundSystem::PlaySound("Merge");
+        if (M_Level::I) M_Level::I->ScoreInt += number;
     };
     setBoardDef(std::move(def));
 }

@@ -2,9 +2,16 @@
 // over the shake's duration, then comes back to rest.
 #include "feedback/Shake.h"
 
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 
 namespace zel {
+
+void Shake::requestOnMainCamera() {
+    Camera* camera = Camera::main();
+    if (!camera) return;
+    if (auto* shake = camera->gameObject().getComponent<Shake>()) shake->start_ = true;
+}
 
 void Shake::start() {
     startlocalPosition = transform().position();

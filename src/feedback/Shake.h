@@ -9,7 +9,7 @@
 namespace zel {
 
 class Shake : public Component {
-public:
+  public:
     bool start_ = false;  // `start`: the request flag
     Curve curve;
     float duration = 0.5f;
@@ -18,8 +18,10 @@ public:
     void start() override;
     void update() override;
     void FinishShake();
+    // Asks the main camera's shake, if there is one, to shake at its next frame.
+    static void requestOnMainCamera();
 
-private:
+  private:
     Routine shaking();
     int running_ = 0;
     RoutineId routine_ = 0;

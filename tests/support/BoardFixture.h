@@ -59,6 +59,17 @@ class BoardFixture {
             level->IsFail = true;
         };
         def.moveCut = [this] { input->isBlockTask = false; };
+        def.towers = [this] {
+            std::vector<Tower*> towers;
+            for (const Handle<GameObject>& object : input->TowerList)
+                towers.push_back(object ? object->getComponent<Tower>() : nullptr);
+            return towers;
+        };
+        def.gameEnded = [this] { return input->isGameEnded; };
+        def.skillRunning = [this] { return input->SkillPart; };
+        def.waveBeingPlaced = [this] { return input->NewSetAnim; };
+        def.mergeChainRunning = [this](bool running) { input->MergeTime = running; };
+        def.mergedInto = [this](int number) { level->ScoreInt += number; };
         applyDef();
 
         levelObject = &scene().createObject("LevelObject");
