@@ -11,7 +11,6 @@
 
 namespace zel {
 
-
 void M_Input::awake() {
     I = this;
     defineMethod("NewSet", [this] { startRoutine(NewSet()); });
