@@ -50,6 +50,9 @@ double millisecondsOf(auto&& work) {
 }
 
 void BM_FailScreenFrame(benchmark::State& state) {
+    // The first such frame of the process (the benchmark runs first) pays for memory the
+    // process has not touched yet: it is reported apart, with the slowest.
+    double first = -1.0, slowest = 0.0;
     for (auto _ : state) {
         LostGame game;
         // The delayed call runs inside a frame; this is that frame.
@@ -57,8 +60,12 @@ void BM_FailScreenFrame(benchmark::State& state) {
             M_Level::I->ShowFailScreen();
             game.engine->frame();
         });
+        if (first < 0.0) first = ms;
+        slowest = std::max(slowest, ms);
         state.SetIterationTime(ms / 1000.0);
     }
+    state.counters["first_ms"] = first;
+    state.counters["slowest_ms"] = slowest;
     state.counters["coins"] = kScore / 10;
     state.counters["budget_ms"] = kBudgetMs;
 }

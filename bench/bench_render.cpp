@@ -8,18 +8,23 @@
 // renderer rasterises on worker threads).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/DemoScene.h"
 #include "app/desktop/Window.h"
+#include "app/headless/ScriptRunner.h"
 #include "platform/Drawables.h"
 #include "platform/Engine.h"
 #include "platform/Ui.h"
 #include "render/CameraView.h"
 #include "render/Gl.h"
 #include "render/Renderer.h"
+#include "scene/PlayScene.h"
 
 namespace {
 
@@ -81,6 +86,79 @@ void BM_RenderDemoSceneScaledUp(benchmark::State& state) {
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 BENCHMARK(BM_RenderDemoSceneScaledUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The play scene itself at 1080 x 1920: a game in progress (the README's picture), with its
+// bars, floor and a block held over a tower, drawn frame after frame.
+void BM_RenderGameInProgress(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Window window("Zelvora render benchmark", Vec2(1080.0f, 1920.0f), false);
+    if (!window.ok()) {
+        state.SkipWithError(window.error().c_str());
+        return;
+    }
+    EngineConfig config = benchConfig();
+    std::filesystem::remove_all(config.dataDir);
+    config.seed = 3;
+    Engine engine(config);
+    render::Renderer renderer(ZEL_ASSETS_DIR, engine.log());
+    render::FrameStats stats;
+    engine.setRenderHook([&] {
+        stats = renderer.render(engine.scene(), render::mainCameraView(), engine.screenSize());
+        glFinish();
+    });
+    engine.loadScene(sceneBuilder("endless"));
+    engine.runFrames(1);
+    std::ifstream script(std::filesystem::path(ZEL_ASSETS_DIR).parent_path() / "docs" /
+                         "game-in-progress.txt");
+    std::ostringstream out, err;
+    ScriptRunner(engine, out, err).run(script);
+
+    double process0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    for (auto _ : state) engine.frame();
+    double frames = static_cast<double>(state.iterations());
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["all_cpu_ms"] = (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) * 1e3 / frames;
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["instances"] = stats.instances;
+}
+BENCHMARK(BM_RenderGameInProgress)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Start-up: from nothing to the first frame of the play scene on screen (the window, the GL
+// context, the renderer with its font, the scene and one frame).
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    double fontMs = 0.0;
+    for (auto _ : state) {
+        Window window("Zelvora start-up benchmark", Vec2(1080.0f, 1920.0f), false);
+        if (!window.ok()) {
+            state.SkipWithError(window.error().c_str());
+            return;
+        }
+        EngineConfig config = benchConfig();
+        Engine engine(config);
+        auto t0 = std::chrono::steady_clock::now();
+        render::Renderer renderer(ZEL_ASSETS_DIR, engine.log());
+        fontMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                      .count();
+        engine.setRenderHook([&] {
+            renderer.render(engine.scene(), render::mainCameraView(), engine.screenSize());
+            glFinish();
+        });
+        engine.loadScene(sceneBuilder("endless"));
+        engine.runFrames(1);
+    }
+    state.counters["renderer_ms"] = fontMs / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The font baked from its TrueType file, as a start without the build's baked font does.
+void BM_BakeFontFromTrueType(benchmark::State& state) {
+    for (auto _ : state) {
+        render::Font font(std::filesystem::path(ZEL_ASSETS_DIR) / render::Renderer::kFontFile);
+        benchmark::DoNotOptimize(font.atlas().data());
+    }
+}
+BENCHMARK(BM_BakeFontFromTrueType)->Unit(benchmark::kMillisecond);
 
 // The renderer's CPU side alone: gathering the frame's batches from the scene.
 void BM_CollectDemoSceneBatches(benchmark::State& state) {

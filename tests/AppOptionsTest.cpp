@@ -2,15 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/AppOptions.h"
+#include "app/AssetsLocation.h"
 #include "support/TempDir.h"
 
 namespace zel {
 namespace {
 
+namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 
 TEST(AppOptions, DefaultsWithNoArguments) {
@@ -63,6 +66,9 @@ TEST(AppOptions, BadCommandLinesSayWhatIsWrong) {
         {{"--size", "540"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT"},
         {{"--headless", "--screenshot", "a.png"}, "cannot go with --headless"},
+        {{"--data-dir", ""}, "--data-dir needs a value, not an empty one"},
+        {{"--script", ""}, "--script needs a value, not an empty one"},
+        {{"--assets", ""}, "--assets needs a value, not an empty one"},
     };
     for (const Case& c : cases) {
         ParsedOptions p = parseAppOptions(c.args);
@@ -73,8 +79,8 @@ TEST(AppOptions, BadCommandLinesSayWhatIsWrong) {
 
 TEST(AppOptions, HelpListsEveryOption) {
     std::string help = usageText();
-    for (const char* option : {"--help", "--headless", "--data-dir", "--scene", "--seed",
-                               "--script", "--screenshot", "--frames", "--size", "F11"})
+    for (const char* option : {"--help", "--headless", "--data-dir", "--assets", "--scene",
+                               "--seed", "--script", "--screenshot", "--frames", "--size", "F11"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
@@ -85,11 +91,12 @@ struct ProgramRun {
     std::string out, err;
 };
 
-ProgramRun runProgram(const std::string& args) {
+// Runs the program with args; before, when given, prefixes the command (a cd, an env).
+ProgramRun runProgram(const std::string& args, const std::string& before = "") {
     test::TempDir dir;
     std::string out = (dir.path() / "out").string(), err = (dir.path() / "err").string();
-    std::string command = std::string("'") + ZEL_APP_PATH + "' " + args + " >'" + out + "' 2>'" +
-                          err + "' </dev/null";
+    std::string command =
+        before + "'" + ZEL_APP_PATH + "' " + args + " >'" + out + "' 2>'" + err + "' </dev/null";
     int raw = std::system(command.c_str());
     auto slurp = [](const std::string& path) {
         std::ifstream in(path);
@@ -112,6 +119,73 @@ TEST(AppOptions, ProgramPrintsHelpAndRefusesUnknownOptions) {
     ProgramRun scene = runProgram("--scene nowhere --screenshot /dev/null");
     EXPECT_EQ(scene.status, 2);
     EXPECT_NE(scene.err.find("unknown scene 'nowhere'"), std::string::npos) << scene.err;
+}
+
+std::string quotedPath(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+TEST(AppOptions, ProgramRefusesADirectoryAsItsScript) {
+    test::TempDir dir;
+    ProgramRun run = runProgram("--headless --data-dir " + quotedPath(dir.path() / "data") +
+                                " --script " + quotedPath(dir.path()));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(dir.path().string() + " is a directory"), std::string::npos) << run.err;
+}
+
+TEST(AppOptions, ProgramFindsItsDataBesideItselfOrWhereAssetsSays) {
+    fs::path beside = fs::path(ZEL_APP_PATH).parent_path() / "assets";
+    EXPECT_TRUE(fs::exists(beside / "game.json")) << "the build puts the data beside the program";
+    EXPECT_EQ(assetsCandidates(fs::path(ZEL_APP_PATH)).front(), beside);
+    EXPECT_EQ(assetsCandidates("/usr/local/bin/zelvora")[1],
+              fs::path("/usr/local/share/zelvora/assets"));
+
+    test::TempDir dir;
+    ProgramRun missing = runProgram("--headless --assets " + quotedPath(dir.path() / "nowhere"));
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find((dir.path() / "nowhere").string() + " is not one"),
+              std::string::npos)
+        << missing.err;
+
+    // A copy of the data with a number the JSON reader cannot hold.
+    fs::copy(beside, dir.path() / "assets", fs::copy_options::recursive);
+    std::ifstream in(dir.path() / "assets" / "game.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string game = text.str();
+    game.replace(game.find("\"SetTime\": "), 11, "\"SetTime\": 1e400, \"was\": ");
+    std::ofstream(dir.path() / "assets" / "game.json") << game;
+    ProgramRun broken = runProgram("--headless --data-dir " + quotedPath(dir.path() / "data") +
+                                   " --assets " + quotedPath(dir.path() / "assets"));
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.err.find((dir.path() / "assets" / "game.json").string() +
+                              ": field 'controller.SetTime'"),
+              std::string::npos)
+        << broken.err;
+}
+
+TEST(AppOptions, ProgramSaysOnceThatItsDataDirectoryCannotBeWrittenAndPlaysOn) {
+    test::TempDir dir;
+    std::ofstream(dir.path() / "file") << "x";
+    std::ofstream(dir.path() / "script") << "button PlayButton 1\nframes 240\nstate\n";
+    fs::path data = dir.path() / "file" / "zelvora";
+    ProgramRun run = runProgram("--headless --data-dir " + quotedPath(data) + " --script " +
+                                quotedPath(dir.path() / "script"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\"towers\""), std::string::npos) << "the game played on";
+    EXPECT_EQ(run.err, "error: cannot write in the data directory " + data.string() +
+                           ": Not a directory; the game plays on and keeps what it could not "
+                           "write in memory\n")
+        << "said once, with the reason";
+}
+
+TEST(AppOptions, ProgramWithNoHomeSaysWhereItKeepsItsData) {
+    test::TempDir dir;
+    ProgramRun run = runProgram(
+        "--headless", "cd " + quotedPath(dir.path()) + " && env -u HOME -u XDG_DATA_HOME ");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find((dir.path() / "zelvora-data").string()), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_directory(dir.path() / "zelvora-data"));
 }
 #endif
 

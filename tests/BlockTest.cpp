@@ -149,6 +149,39 @@ TEST(BlockMerge, PulseSquashesTheCubeAndReturnsItToRest) {
     EXPECT_EQ(block.MeshObject->transform().localScale(), Vec3(0.8f, 0.65f, 0.8f));
 }
 
+TEST(BlockMerge, TheNumberStaysOnTheFrontFaceThroughoutThePulse) {
+    BoardFixture f;
+    Block& block = f.pushBlock(*f.emptyRow(3)[0], 2);
+    f.frames(1);
+    block.MergeAnim();
+    for (int frame = 0; frame < 24; ++frame) {
+        f.frames(1);
+        float face = -0.5f * block.MeshObject->transform().localScale().z;
+        float label = block.NumberText->transform().localPosition().z;
+        EXPECT_LT(label, face) << "frame " << frame;
+        EXPECT_NEAR(label, face, 0.01f) << "frame " << frame;
+    }
+}
+
+TEST(BlockColor, DigitsAreDarkOnLightFacesAndLightOnDarkOnes) {
+    BoardFixture f;
+    auto pack = std::make_shared<ColorScriptable>();
+    ColorScriptable& table = *pack;
+    table.NumbersColor.assign(4, Color(1.0f));
+    table.NumbersColor[2] = Color(1.0f, 0.88f, 0.4f, 1.0f);
+    table.NumbersColor[3] = Color(0.2f, 0.1f, 0.45f, 1.0f);
+    f.input->colorPack = pack;
+    auto row = f.emptyRow(3);
+    Block& light = f.pushBlock(*row[0], 2);
+    Block& dark = f.pushBlock(*row[1], 3);
+    f.frames(1);
+    EXPECT_EQ(light.NumberText->color, table.darkLabel);
+    EXPECT_EQ(dark.NumberText->color, table.lightLabel);
+    dark.BlockNumber = 2;  // a merge or a skill changes the number: the digits follow
+    dark.TextUpdate();
+    EXPECT_EQ(dark.NumberText->color, table.darkLabel);
+}
+
 TEST(BlockMerge, ParticlesAppearAtTheBlockInItsColour) {
     BoardFixture f;
     Tower& tower = *f.emptyRow(3)[2];

@@ -82,6 +82,22 @@ TEST(Coins, RewardIsPaidOnlyAsCoinsLand) {
     }
 }
 
+// A fail screen after a big score: a hundred coins fly and carry the whole reward.
+TEST(Coins, ABigRewardFliesInAHundredCoinsThatPayItAll) {
+    CoinScene s(0);
+    s.effect(10007, Vec2(540.0f, 960.0f), 1);
+    EXPECT_EQ(s.h.coinsInFlight(), 100);
+    // Each landed coin has paid 100 or 101 (seven of them carry the remainder).
+    for (int frame = 1; frame <= 246; ++frame) {
+        s.h.frames(1);
+        int landed = 100 - s.h.coinsInFlight();
+        ASSERT_GE(s.level().MoneyAmount, 100 * landed);
+        ASSERT_LE(s.level().MoneyAmount, 101 * landed);
+    }
+    EXPECT_EQ(s.level().MoneyAmount, 10007);
+    EXPECT_EQ(s.h.coinsInFlight(), 0);
+}
+
 TEST(Coins, CoinsStartAtTheStartPointAndLandWhereTheTargetWasWhenTheyJumped) {
     CoinScene s(0);
     const Vec2 start(300.0f, 700.0f);

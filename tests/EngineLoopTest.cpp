@@ -101,6 +101,37 @@ TEST(EngineLoop, PhasesVisitTheComponentsThatHaveThemWhileActive) {
     EXPECT_EQ(late.starts, 1);
     EXPECT_EQ(late.updates, 1);
     EXPECT_EQ(late.updatesBeforeStart, 0);
+
+    // Components made later, also of the classes already seen, join the phases they have.
+    auto& fixedLater = h.scene().createObject("fixed2").addComponent<FixedOnly>();
+    auto& updateLater = h.scene().createObject("update2").addComponent<UpdateOnly>();
+    h.seconds(1.0);
+    EXPECT_EQ(fixedLater.fixedUpdates, 50);
+    EXPECT_EQ(updateLater.updates, 120);
+}
+
+// A component made while another's destruction takes effect (it may take the freed one's
+// place in memory) still runs.
+TEST(EngineLoop, AComponentMadeDuringADestructionRuns) {
+    struct Replacer : Component {
+        Counter** made = nullptr;
+        void update() override {}
+        void onDestroy() override {
+            *made = &scene().createObject("replacement").addComponent<Counter>();
+        }
+    };
+    test::Harness h;
+    Counter* made = nullptr;
+    auto& object = h.scene().createObject("old");
+    auto& replacer = object.addComponent<Replacer>();
+    replacer.made = &made;
+    h.frames(1);
+    h.scene().destroy(replacer);
+    h.frames(1);
+    ASSERT_NE(made, nullptr);
+    h.frames(2);
+    EXPECT_EQ(made->starts, 1);
+    EXPECT_EQ(made->updates, 2);
 }
 
 // The active flag of an object follows every change of its own flag, an ancestor's flag and

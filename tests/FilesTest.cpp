@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -71,13 +73,99 @@ TEST_F(FilesFixture, AWriteReplacesTheFileByRenameAndLeavesNoTemporaryFile) {
     EXPECT_EQ(count, 1);
 }
 
-TEST_F(FilesFixture, AFailedWriteLeavesTheOldFileIntact) {
+TEST_F(FilesFixture, AFailedWriteLeavesTheOldFileIntactAndIsReportedOnceUntilWritesWorkAgain) {
     ASSERT_TRUE(files.write("save.json", "old"));
-    fs::path blocker = dir.path() / ("save.json.tmp-" + std::to_string(::getpid()));
-    fs::create_directory(blocker);
-    EXPECT_FALSE(files.write("save.json", "new"));
+    files.failWritesWith(ENOSPC);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(files.write("save.json", "new"));
+        EXPECT_FALSE(files.append("analytics.jsonl", "line\n"));
+    }
     EXPECT_EQ(files.read("save.json"), "old");
-    EXPECT_TRUE(log.contains("could not write"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find("save.json"), std::string::npos);
+    EXPECT_NE(log.lines()[0].text.find("No space left on device"), std::string::npos);
+    EXPECT_EQ(files.writeProblem(), "No space left on device");
+
+    files.failWritesWith(0);
+    EXPECT_TRUE(files.write("save.json", "new"));
+    EXPECT_TRUE(files.writeProblem().empty());
+    files.failWritesWith(EROFS);
+    EXPECT_FALSE(files.write("save.json", "newer"));
+    EXPECT_EQ(log.lines().size(), 2u) << "a new stretch of failures is reported again";
+}
+
+TEST(Files, ADataDirectoryThatCannotBeMadeIsReportedOnceWithItsReason) {
+    test::TempDir dir;
+    std::ofstream(dir.path() / "plain-file") << "x";
+    Log log;
+    log.setEcho(false);
+    Files files(dir.path() / "plain-file" / "zelvora", &log);
+    files.prepare();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(files.write("prefs.json", "{}"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find((dir.path() / "plain-file" / "zelvora").string()),
+              std::string::npos);
+    EXPECT_NE(log.lines()[0].text.find("Not a directory"), std::string::npos)
+        << log.lines()[0].text;
+}
+
+TEST_F(FilesFixture, WritesNeverGoThroughALinkPlantedInTheDataDirectory) {
+    test::TempDir outside;
+    fs::path victim = outside.path() / "victim";
+    std::ofstream(victim) << "precious";
+    // Where earlier versions put their temporary file, and the analytics log.
+    fs::create_symlink(victim, dir.path() / ("prefs.json.tmp-" + std::to_string(::getpid())));
+    fs::create_symlink(victim, dir.path() / "analytics.jsonl");
+
+    EXPECT_TRUE(files.write("prefs.json", "{}"));
+    EXPECT_FALSE(files.append("analytics.jsonl", "{\"event\":\"x\"}\n"));
+    EXPECT_TRUE(log.contains("analytics.jsonl: it is a link")) << log.lines().back().text;
+
+    std::ifstream in(victim);
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "precious");
+    EXPECT_EQ(files.read("prefs.json"), "{}");
+}
+
+TEST_F(FilesFixture, AppendAddsToTheEndAndMakesTheFile) {
+    EXPECT_TRUE(files.append("analytics.jsonl", "one\n"));
+    EXPECT_TRUE(files.append("analytics.jsonl", "two\n"));
+    EXPECT_EQ(files.read("analytics.jsonl"), "one\ntwo\n");
+}
+
+TEST_F(FilesFixture, TemporaryFilesLeftByAKilledWriteAreRemovedAtStartAndNothingElse) {
+    test::TempDir outside;
+    fs::path victim = outside.path() / "victim";
+    std::ofstream(victim) << "precious";
+    for (const char* leftover : {"prefs.json.tmp-4242", "LevelObject.json.tmp-0f3a9c2b11d4e5f6"})
+        std::ofstream(dir.path() / leftover) << "half";
+    fs::create_symlink(victim, dir.path() / "prefs.json.tmp-77");
+    for (const char* kept : {"prefs.json", "notes.tmp-old.txt", "prefs.json.broken", ".tmp-1"})
+        std::ofstream(dir.path() / kept) << "keep";
+    fs::create_directory(dir.path() / "folder.tmp-12");
+
+    files.prepare();
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"prefs.json", "notes.tmp-old.txt", "prefs.json.broken",
+                                           ".tmp-1", "folder.tmp-12"}));
+    EXPECT_TRUE(fs::exists(victim)) << "a planted link is removed, not what it points to";
+}
+
+TEST_F(FilesFixture, ReadingUpToALimitRefusesALargerFileAndSaysWhy) {
+    ASSERT_TRUE(files.write("save.json", std::string(100, 'x')));
+    std::string problem = "stale";
+    EXPECT_EQ(files.readUpTo("save.json", 100, &problem), std::string(100, 'x'));
+    EXPECT_TRUE(problem.empty());
+    EXPECT_FALSE(files.readUpTo("save.json", 99, &problem));
+    EXPECT_EQ(problem, "it is 100 bytes, more than the 99 bytes such a file may hold");
+    EXPECT_FALSE(files.readUpTo("missing.json", 99, &problem));
+    EXPECT_TRUE(problem.empty()) << "a missing file is no problem";
+    fs::create_directory(dir.path() / "folder.json");
+    EXPECT_FALSE(files.readUpTo("folder.json", 99, &problem));
+    EXPECT_EQ(problem, "it is not a plain file");
 }
 
 TEST_F(FilesFixture, WriteAtomicMakesMissingFolders) {
@@ -137,6 +225,21 @@ TEST_F(DataDirEnvironment, TheDataDirectoryFollowsXdgThenHome) {
     EXPECT_EQ(Files::defaultDataDir(), fs::path("/home/player/.local/share/zelvora"));
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(Files::defaultDataDir(), fs::path("/home/player/.local/share/zelvora"));
+}
+
+TEST_F(DataDirEnvironment, WithNeitherXdgNorHomeTheGameSaysWhereItWrites) {
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("HOME");
+    std::string note;
+    fs::path dir = Files::defaultDataDir(&note);
+    EXPECT_EQ(dir, fs::current_path() / "zelvora-data");
+    EXPECT_NE(note.find(dir.string()), std::string::npos) << note;
+    EXPECT_NE(note.find("--data-dir"), std::string::npos);
+
+    ::setenv("HOME", "/home/player", 1);
+    note.clear();
+    Files::defaultDataDir(&note);
+    EXPECT_TRUE(note.empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -48,6 +49,16 @@ class EditedAssets {
         std::ofstream out(dir_.path() / name);
         out << j.dump(2);
     }
+    std::string readText(const std::string& name) {
+        std::ifstream in(dir_.path() / name, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void writeText(const std::string& name, const std::string& text) {
+        std::ofstream(dir_.path() / name, std::ios::binary) << text;
+    }
+    const fs::path& path() const { return dir_.path(); }
     // The message of the load error, or "" when it loads.
     std::string loadError() {
         try {
@@ -93,6 +104,18 @@ TEST(GameData, RefusesDataThatCannotWork) {
         {"clip outside the sounds folder", "sounds.json",
          [](json& j) { j["soundEffectGroups"][0]["soundEffects"][0]["audioClip"] = "../x.wav"; },
          "audioClip"},
+        {"a price past the integer limit", "game.json",
+         [](json& j) { j["game"]["StartPrices"][1] = 1099511627776LL; }, "game.StartPrices[1]"},
+        {"a price past the largest signed 64-bit number", "game.json",
+         [](json& j) { j["game"]["StartPrices"][0] = 18446744073709551615ULL; },
+         "game.StartPrices[0]"},
+        {"a label that would wrap to -1", "levels.json",
+         [](json& j) { j["difficulties"][0]["DifficualtyLevel"] = 18446744073709551615ULL; },
+         "difficulties[0].DifficualtyLevel"},
+        {"a camera far away", "game.json", [](json& j) { j["camera"]["position"][1] = 1e300; },
+         "camera.position"},
+        {"a curve value too large for the game", "game.json",
+         [](json& j) { j["shake"]["curve"][0]["v"] = 1e300; }, "shake.curve"},
         {"curve keys out of order", "game.json",
          [](json& j) {
              j["shake"]["curve"] = json::array({{{"t", 1}, {"v", 0}, {"in", 0}, {"out", 0}},
@@ -122,6 +145,37 @@ TEST(GameData, RefusesAFileThatIsNotJson) {
         error = e.what();
     }
     EXPECT_NE(error.find("game.json"), std::string::npos) << error;
+}
+
+// Text edits that the JSON library itself refuses: each is still an error naming the file, by
+// its full path, and where it can the field.
+TEST(GameData, RefusesNumbersAndTextTheJsonReaderCannotTakeNamingTheField) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string from, to;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"a number too large for a double", "game.json",
+         "\"SetTime\": ", "\"SetTime\": 1e400, \"x\": ", "field 'controller.SetTime'"},
+        {"a number too large inside a list", "game.json", "\"StartPrices\": [",
+         "\"StartPrices\": [-1e999, ", "field 'game.StartPrices[0]'"},
+        {"bytes that are not text", "levels.json", "\"levels\"", "\"lev\xFF\xFEls\"",
+         "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditedAssets assets;
+        std::string text = assets.readText(c.file);
+        auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        assets.writeText(c.file, text);
+        std::string error = assets.loadError();
+        EXPECT_NE(error.find((assets.path() / c.file).string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "board/LevelSettings.h"
 #include "game/LevelInfo.h"
+#include "game/Limits.h"
 #include "support/FlowFixture.h"
 
 namespace zel {
@@ -286,6 +287,45 @@ TEST(GameStart, SavedGameSkipsTheStartScreen) {
         // The file stays until the game ends.
         EXPECT_TRUE(h.engine().files().exists("LevelObject.json"));
     }
+}
+
+TEST(GameStart, StoredNumbersBeyondWhatTheGameCanUseAreHeldInRange) {
+    FlowHarness h(true);
+    h.setPrefs({{"LevelNumber", 2147483647},
+                {"MoneyAmount", -40},
+                {"HighScore", 2147483647},
+                {"BestFinishScore", -1},
+                {"StartPointsCheck5", 7},
+                {"FirstOpen", 1}});
+    h.begin();
+    M_Level& level = h.level();
+    EXPECT_EQ(textOf(level.LevelText), "LEVEL " + std::to_string(limits::kMaxLevelNumber + 1));
+    EXPECT_EQ(h.eventsNamed(Analytics::kGameStarted)[0].args["level"],
+              "Level " + std::to_string(limits::kMaxLevelNumber + 1));
+    EXPECT_EQ(level.MoneyAmount, 0);
+    EXPECT_EQ(level.HighScoreInt, limits::kMaxScore);
+    EXPECT_EQ(level.FinishBlockAmountBest, 0);
+    EXPECT_EQ(level.StartPointsCheck[0], 1);
+    EXPECT_EQ(h.pref("LevelNumber"), limits::kMaxLevelNumber) << "stored as it is used";
+    EXPECT_TRUE(h.log().contains("\"LevelNumber\" is 2147483647"));
+}
+
+TEST(GameStart, CoinsAndTheLevelNumberSaturateInsteadOfWrapping) {
+    FlowHarness h(true);
+    h.setPrefs({{"MoneyAmount", limits::kMaxCoins - 3},
+                {"LevelNumber", limits::kMaxLevelNumber},
+                {"FirstOpen", 1}});
+    h.begin();
+    M_Level& level = h.level();
+    level.MoneyFunc(5);
+    level.MoneyFunc(2147483647);
+    EXPECT_EQ(level.MoneyAmount, limits::kMaxCoins);
+    EXPECT_EQ(h.pref("MoneyAmount"), limits::kMaxCoins);
+    level.MoneyFunc(-2147483647);
+    level.MoneyFunc(-2147483647);
+    EXPECT_EQ(level.MoneyAmount, -limits::kMaxCoins);
+    level.nextButton();
+    EXPECT_EQ(h.pref("LevelNumber"), limits::kMaxLevelNumber);
 }
 
 }  // namespace

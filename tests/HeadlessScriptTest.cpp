@@ -99,6 +99,23 @@ TEST(HeadlessScript, ProgramPrintsTheSameStates) {
     EXPECT_EQ(test::jsonMismatch(actual[0], expected[0]), "");
 }
 
+TEST(HeadlessScript, ErrorLinesQuoteOnlyAShortEscapedPrefixOfBadInput) {
+    test::PlayHarness h;
+    h.frames(1);
+    std::string binary = std::string("fr\x01\xFF") + std::string(200, 'x') + " 3";
+    std::string longLine(ScriptRunner::kMaxLineBytes * 4, 'y');
+    h.script(binary + "\n" + longLine + "\nframes 1\n");
+    std::istringstream errors(h.lastErrors);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(errors, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u) << h.lastErrors;
+    EXPECT_EQ(lines[0],
+              "error: line 1: unknown command 'fr\\x01\\xFF" + std::string(36, 'x') + "'...");
+    EXPECT_EQ(lines[1], "error: line 2: a line of " + std::to_string(longLine.size()) +
+                            " bytes, longer than the 4096 a command may have: '" +
+                            std::string(40, 'y') + "'...");
+}
+
 // Runs the program on a script; returns what it printed.
 std::string runProgram(const std::string& arguments, const fs::path& script) {
     std::string command = std::string(ZEL_APP_PATH) + " --headless --seed 1 " + arguments +

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -127,23 +128,25 @@ TEST_F(PrefsFixture, EachWriteReplacesTheFileWholeAndLeavesNoTemporaryFile) {
             << entry.path();
 }
 
-TEST_F(PrefsFixture, AFailedWriteKeepsTheOldFileAndTheNewValuesAreWrittenLater) {
+TEST_F(PrefsFixture, AFailedWriteKeepsTheOldFileSaysSoOnceAndTheValuesAreWrittenLater) {
     prefs().setInt("MoneyAmount", 10);
     h.frames(1);
     const std::string saved = readText(prefsPath());
-    // A directory where the temporary file would go makes the write fail (even for root).
-    fs::path blocker = prefsPath();
-    blocker += ".tmp-" + std::to_string(::getpid());
-    fs::create_directory(blocker);
+    h.log().clear();
+    h.engine().files().failWritesWith(ENOSPC);  // a full disk
 
-    prefs().setInt("MoneyAmount", 20);
-    h.frames(1);
+    for (int coins = 11; coins <= 20; ++coins) {
+        prefs().setInt("MoneyAmount", coins);
+        h.frames(1);
+    }
     EXPECT_EQ(readText(prefsPath()), saved);
-    EXPECT_TRUE(hasWarningContaining(h.log(), "prefs.json"));
+    ASSERT_EQ(h.log().lines().size(), 1u) << "one error, however many writes fail";
+    EXPECT_TRUE(h.log().contains("prefs.json"));
+    EXPECT_TRUE(h.log().contains("No space left on device"));
     EXPECT_TRUE(prefs().hasUnsavedChanges());
     EXPECT_EQ(prefs().getInt("MoneyAmount"), 20);
 
-    fs::remove(blocker);
+    h.engine().files().failWritesWith(0);
     prefs().setInt("LevelNumber", 1);
     h.frames(1);
     EXPECT_FALSE(prefs().hasUnsavedChanges());
@@ -153,7 +156,7 @@ TEST_F(PrefsFixture, AFailedWriteKeepsTheOldFileAndTheNewValuesAreWrittenLater) 
 
 struct BadFile {
     const char* what;
-    const char* contents;
+    std::string contents;
     const char* problem;  // a fragment of the warning
 };
 
@@ -179,19 +182,55 @@ TEST_P(UnreadablePrefsFile, IsMovedAsideWithAWarningAndTheGameStartsWithEmptyPre
     EXPECT_TRUE(fs::exists(dir->path() / "prefs.json"));
 }
 
+// A valid object of good values, but more than a megabyte of them.
+std::string pastTheSizeLimit() {
+    std::string text = "{";
+    for (int i = 0; text.size() <= Prefs::kMaxFileBytes; ++i)
+        text += (i ? ",\"key" : "\"key") + std::to_string(i) + "\":" + std::to_string(i);
+    return text + "}";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Prefs, UnreadablePrefsFile,
     ::testing::Values(BadFile{"Empty", "", "not valid JSON"},
-                      BadFile{"CutShort", R"({"LevelNumber": 3, "Money)", "not valid JSON"},
-                      BadFile{"Array", "[1, 2]", "not an object"},
-                      BadFile{"Text", R"({"LevelNumber": 3, "MoneyAmount": "ten"})",
-                              "\"MoneyAmount\" is a string"},
-                      BadFile{"Fraction", R"({"Volume": 0.5})", "\"Volume\" is a number"},
-                      BadFile{"Bool", R"({"IsSoundActive": true})",
-                              "\"IsSoundActive\" is a boolean"},
-                      BadFile{"TooBig", R"({"MoneyAmount": 3000000000})", "out of range"},
-                      BadFile{"TooSmall", R"({"MoneyAmount": -3000000000})", "out of range"}),
+                      BadFile{"CutShortBeforeAnyValue", R"({"LevelNu)", "not valid JSON"},
+                      BadFile{"List", "[1, 2]", "a list, not an object"},
+                      BadFile{"Number", "12", "a number, not an object"},
+                      BadFile{"Utf16", std::string("\xFF\xFE{\0}\0", 6), "not valid JSON"},
+                      BadFile{"PastTheSizeLimit", pastTheSizeLimit(), "more than the 1048576"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST(Prefs, ABadValueIsSkippedAndNamedAndEveryGoodValueIsKept) {
+    auto dir = std::make_shared<test::TempDir>();
+    const std::string original =
+        "\xEF\xBB\xBF"
+        R"({"LevelNumber": 3, "MoneyAmount": "ten",
+        "Volume": 0.5, "IsSoundActive": true, "HighScore": 3000000000, "FirstOpen": -3000000000,
+        "Deep": {"a": [1, {"b": 2}]}, "StartPointsCheck5": 1, "BestFinishScore": 12})";
+    writeText(dir->path() / "prefs.json", original);
+
+    test::Harness h(dir);
+    Prefs& prefs = h.engine().prefs();
+    EXPECT_EQ(prefs.toJson(), R"({"LevelNumber":3,"StartPointsCheck5":1,"BestFinishScore":12})");
+    for (const char* named : {"\"MoneyAmount\" (a string)", "\"Volume\" (a number, not an integer)",
+                              "\"IsSoundActive\" (a boolean)", "\"HighScore\" (3000000000",
+                              "\"FirstOpen\" (-3000000000", "\"Deep\" (an object)"})
+        EXPECT_TRUE(hasWarningContaining(h.log(), named)) << named;
+    EXPECT_EQ(readText(dir->path() / "prefs.json.broken"), original) << "kept aside as it was";
+    EXPECT_EQ(nlohmann::json::parse(readText(dir->path() / "prefs.json")),
+              nlohmann::json::parse(R"({"LevelNumber":3,"StartPointsCheck5":1,
+                                        "BestFinishScore":12})"))
+        << "the good values are written back at once";
+}
+
+TEST(Prefs, AFileCutShortKeepsTheValuesBeforeTheCut) {
+    auto dir = std::make_shared<test::TempDir>();
+    writeText(dir->path() / "prefs.json", R"({"LevelNumber": 3, "MoneyAmount": 25, "High)");
+    test::Harness h(dir);
+    EXPECT_EQ(h.engine().prefs().toJson(), R"({"LevelNumber":3,"MoneyAmount":25})");
+    EXPECT_TRUE(hasWarningContaining(h.log(), "not valid JSON"));
+    EXPECT_TRUE(fs::exists(dir->path() / "prefs.json.broken"));
+}
 
 TEST(Prefs, ASecondBadFileIsKeptBesideTheFirst) {
     auto dir = std::make_shared<test::TempDir>();
@@ -201,6 +240,43 @@ TEST(Prefs, ASecondBadFileIsKeptBesideTheFirst) {
     test::Harness h(dir);
     EXPECT_EQ(readText(dir->path() / "prefs.json.broken"), "first");
     EXPECT_EQ(readText(dir->path() / "prefs.json.broken-2"), "second");
+}
+
+TEST_F(PrefsFixture, AValueOutsideWhatTheGameCanUseIsHeldInRangeAndStoredSo) {
+    prefs().setInt("MoneyAmount", -40);
+    prefs().setInt("LevelNumber", 2147483647);
+    h.log().clear();
+    EXPECT_EQ(prefs().getIntInRange("MoneyAmount", 0, 1000), 0);
+    EXPECT_EQ(prefs().getIntInRange("LevelNumber", 0, 99), 99);
+    EXPECT_EQ(prefs().getIntInRange("HighScore", 5, 9), 5) << "absent reads 0, held in range";
+    EXPECT_FALSE(prefs().hasKey("HighScore"));
+    EXPECT_EQ(prefs().toJson(), R"({"MoneyAmount":0,"LevelNumber":99})");
+    EXPECT_TRUE(hasWarningContaining(h.log(), "\"LevelNumber\" is 2147483647"));
+    h.log().clear();
+    EXPECT_EQ(prefs().getIntInRange("LevelNumber", 0, 99), 99);
+    EXPECT_TRUE(h.log().lines().empty()) << "said once";
+}
+
+TEST(PrefsParse, DuplicateKeysKeepTheirFirstPlaceAndTheirLastGoodValue) {
+    Prefs::Parsed p = Prefs::parse(R"({"a": 1, "b": 2, "a": 3, "a": "x"})");
+    ASSERT_EQ(p.values.size(), 2u);
+    EXPECT_EQ(p.values[0], std::make_pair(std::string("a"), 3));
+    EXPECT_EQ(p.values[1], std::make_pair(std::string("b"), 2));
+    EXPECT_EQ(p.skipped, std::vector<std::string>{"\"a\" (a string)"});
+    EXPECT_TRUE(p.problem.empty());
+}
+
+TEST(PrefsParse, DeepNestingIsSkippedWithoutTroubleAndANumberTooLargeForADoubleIsAnError) {
+    std::string deep =
+        R"({"ok": 1, "deep": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    Prefs::Parsed p = Prefs::parse(deep);
+    EXPECT_EQ(p.values.size(), 1u);
+    EXPECT_EQ(p.skipped.size(), 1u);
+    EXPECT_TRUE(p.problem.empty());
+
+    Prefs::Parsed huge = Prefs::parse(R"({"ok": 1, "MoneyAmount": 1e400})");
+    EXPECT_EQ(huge.values.size(), 1u);
+    EXPECT_NE(huge.problem.find("not valid JSON"), std::string::npos);
 }
 
 }  // namespace

@@ -320,6 +320,28 @@ TEST(Autosave, WaitsWhileABlockIsLiftedFlyingOrMerging) {
     EXPECT_GT(save["ScoreInt"].get<int>(), 0);
 }
 
+// A phone game keeps the last move when it is put aside or closed, whatever the period.
+TEST(Autosave, SavesAtOnceWhenPutAsideOrQuitting) {
+    for (bool putAside : {true, false}) {
+        SCOPED_TRACE(putAside ? "put aside" : "quit");
+        SaveHarness h(false, dataWith([](GameData& d) { d.perTime = 3600.0f; }));
+        h.script("button PlayButton 1\nframes 3\ntap-tower 0\ntap-tower 1\nwait 2\n");
+        int before = h.saves();
+        json board = h.state()["towers"];
+        if (putAside) {
+            h.script("focus-lost\n");
+            EXPECT_TRUE(h.state()["screens"]["pause"]);
+        } else {
+            h.level().onQuit();
+        }
+        ASSERT_EQ(h.saves(), before + 1);
+        json save = h.savedJson();
+        for (std::size_t t = 0; t < board.size(); ++t)
+            EXPECT_EQ(save["BlockInfos"][t]["BlockAmount"], board[t]["blocks"].size());
+        EXPECT_EQ(save["ScoreInt"], h.state()["ScoreInt"]);
+    }
+}
+
 TEST(Autosave, StopsWhenTheGameIsLost) {
     SaveHarness h(false);
     h.script("button PlayButton 1\nframes 3\n");
@@ -373,10 +395,31 @@ TEST(SavedGame, UnusableFileIsKeptAsideAndANewGameStarts) {
          "CheckPoints"},
         {"level mode", changed([](ordered_json& j) { j["BlockInfos"] = "none"; }), "BlockInfos",
          true},
+        {"a number too large for a double",
+         changed([](ordered_json& j) { j["ScoreInt"] = "TOO_BIG"; }), "number overflow"},
+        {"a score past what the game counts",
+         changed([](ordered_json& j) { j["ScoreInt"] = 2147483647; }), "ScoreInt"},
+        {"waves left past any level",
+         changed([](ordered_json& j) { j["LevelRemainWaveAmount"] = 2147483647; }),
+         "LevelRemainWaveAmount"},
+        {"a height far off the tower",
+         changed([](ordered_json& j) { j["BlockInfos"][2]["BlockYPos"] = {3e38}; }),
+         "BlockInfos[2].BlockYPos[0]"},
+        {"more blocks than a tower holds", changed([](ordered_json& j) {
+             j["BlockInfos"][2] = {{"BlockAmount", 60},
+                                   {"BlockYPos", std::vector<float>(60, 0.5f)},
+                                   {"BlockNumber", std::vector<int>(60, 1)}};
+         }),
+         "BlockInfos[2].BlockAmount"},
+        {"past the size limit", good.dump() + std::string(1024 * 1024, ' '), "more than the"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SaveHarness h(c.levelMode, c.file);
+        std::string file = c.file;
+        // A number JSON can write but a double cannot hold.
+        if (auto at = file.find("\"TOO_BIG\""); at != std::string::npos)
+            file.replace(at, 9, "1e400");
+        SaveHarness h(c.levelMode, file);
         json state = h.state();
         EXPECT_TRUE(state["screens"]["start"]);
         if (c.levelMode) {
@@ -384,7 +427,7 @@ TEST(SavedGame, UnusableFileIsKeptAsideAndANewGameStarts) {
         } else {
             EXPECT_TRUE(state["towers"].empty());
         }
-        EXPECT_EQ(h.engine().files().read("LevelObject.json.broken").value_or("<none>"), c.file);
+        EXPECT_EQ(h.engine().files().read("LevelObject.json.broken").value_or("<none>"), file);
         EXPECT_TRUE(h.log().contains(std::string(kSaveName) + ": "));
         EXPECT_TRUE(h.log().contains(c.named)) << h.log().lines().back().text;
 

@@ -295,6 +295,22 @@ TEST(EndlessMode, WavesLeaveTheWaveCounterAlone) {
     EXPECT_FALSE(b.level().IsFail);
 }
 
+TEST(LostGame, ATowerWhoseIncomingBlockIsThrownIsReleased) {
+    ControllerBoard b(BoardLayout{{{1}, {2, 3, 4, 5, 6}, {}}, 6});
+    M_Input& in = b.input();
+    b.tapTower(0);
+    b.seconds(0.3);
+    b.tapTower(1);  // the block flies in as the sixth, filling the tower
+    b.seconds(0.1);
+    ASSERT_TRUE(b.tower(1).TowerTask);
+    ASSERT_TRUE(in.isBlockTask);
+    b.tower(1).NewSetTower(3.0f, false);  // a wave overflows it while the block is in the air
+    ASSERT_TRUE(b.level().IsFail);
+    b.seconds(2.0);
+    EXPECT_FALSE(b.tower(1).TowerTask);
+    EXPECT_FALSE(in.isBlockTask);
+}
+
 TEST(AllTowerFail, MarksEveryTowerFailed) {
     ControllerBoard b{{1}, {}, {2, 3}};
     b.input().AllTowerFail();

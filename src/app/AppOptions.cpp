@@ -38,6 +38,10 @@ ParsedOptions parseAppOptions(const std::vector<std::string>& args) {
                 return false;
             }
             out = args[++i];
+            if (out.empty()) {
+                result.error = "option " + arg + " needs a value, not an empty one";
+                return false;
+            }
             return true;
         };
         std::string text;
@@ -47,6 +51,8 @@ ParsedOptions parseAppOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (arg == "--data-dir") {
             if (!value(o.dataDir)) return result;
+        } else if (arg == "--assets") {
+            if (!value(o.assets)) return result;
         } else if (arg == "--scene") {
             if (!value(o.scene)) return result;
         } else if (arg == "--script") {
@@ -106,6 +112,8 @@ Options:
   --help, -h           show this text and exit
   --data-dir DIR       keep saved games and preferences in DIR
                        (default: $XDG_DATA_HOME/zelvora or ~/.local/share/zelvora)
+  --assets DIR         read the game's data from DIR (default: the assets folder beside
+                       the program, or its installed share/zelvora/assets)
   --scene NAME         the scene to start: endless (default), levels, or demo
   --seed N             seed the game's random numbers with N (0 to 4294967295)
   --size WxH           window size in points (default 540x960)

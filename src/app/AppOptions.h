@@ -14,6 +14,7 @@ struct AppOptions {
     bool help = false;
     bool headless = false;
     std::string dataDir;  // empty: the default persistent data directory
+    std::string assets;   // empty: found beside the executable
     std::string scene = "endless";
     std::optional<std::uint32_t> seed;
     std::string script;               // headless commands from this file; empty: stdin

@@ -2,7 +2,9 @@
 #include <iostream>
 
 #include "AppOptions.h"
+#include "AssetsLocation.h"
 #include "Headless.h"
+#include "scene/GameData.h"
 #ifndef ZEL_NO_DESKTOP
 #include "desktop/DesktopApp.h"
 #endif
@@ -18,6 +20,12 @@ int main(int argc, char** argv) {
         std::cout << zel::usageText();
         return 0;
     }
+    zel::AssetsLocation assets = zel::findAssets(options.assets, zel::executablePath(argv[0]));
+    if (!assets.error.empty()) {
+        std::cerr << "zelvora: " << assets.error << "\n";
+        return 2;
+    }
+    if (!assets.dir.empty()) zel::GameData::setAssetsDir(assets.dir);
     if (options.headless) return zel::runHeadless(options);
 #ifdef ZEL_NO_DESKTOP
     std::cerr << "zelvora: this build has no desktop front end; use --headless\n";

@@ -16,6 +16,8 @@ const Vec3 kMergePulseScale(1.2f, 0.75f, 1.3f);
 const Vec3 kRestScale(0.8f, 0.65f, 0.8f);
 constexpr float kMergePulseSeconds = 0.1f;
 constexpr float kMergeReturnSeconds = 0.06f;
+// How far the label stands off the face it is printed on.
+constexpr float kLabelLift = 0.001f;
 const Color kLostGrey(0.5f, 0.5f, 0.5f, 1.0f);
 constexpr float kLostGreySeconds = 1.0f;
 // Shown values from this one up get the big label size.
@@ -42,6 +44,7 @@ void Block::start() {
         }
     if (M_Level::I) TargetInt = M_Level::I->levelInfo.Target;
     bigNumberSize = kBigNumberSize;
+    restScale_ = transform().localScale();
     TextUpdate();
 }
 
@@ -53,17 +56,23 @@ void Block::update() {
 }
 
 void Block::TextUpdate() {
-    bool powerOfTwo = powerOfTwoMode();
-    if (NumberText) {
-        NumberText->text = labelFor(BlockNumber, powerOfTwo);
-        bool big = powerOfTwo && BlockNumber >= 0 &&
-                   (BlockNumber > kLargestPowerShown || twoToThe(BlockNumber) >= kBigLabelValue);
-        if (big) NumberText->transform().setLocalScale(bigNumberSize);
-    }
-    if (!objectMat || !M_Input::I || !M_Input::I->colorPack) return;
+    writeLabel();
+    if (!M_Input::I || !M_Input::I->colorPack) return;
     const ColorScriptable& colors = *M_Input::I->colorPack;
-    // A number outside the table keeps the colour it has.
-    if (colors.has(BlockNumber)) objectMat->color = colors.NumbersColor[BlockNumber];
+    // A number outside the table keeps the colours it has.
+    if (!colors.has(BlockNumber)) return;
+    const Color& face = colors.NumbersColor[BlockNumber];
+    if (NumberText) NumberText->color = colors.labelOn(face);
+    if (objectMat) objectMat->color = face;
+}
+
+void Block::writeLabel() {
+    if (!NumberText) return;
+    bool powerOfTwo = powerOfTwoMode();
+    NumberText->text = labelFor(BlockNumber, powerOfTwo);
+    bool big = powerOfTwo && BlockNumber >= 0 &&
+               (BlockNumber > kLargestPowerShown || twoToThe(BlockNumber) >= kBigLabelValue);
+    if (big) NumberText->transform().setLocalScale(bigNumberSize);
 }
 
 void Block::MergeAnim() {
@@ -72,6 +81,23 @@ void Block::MergeAnim() {
     tween::scale(mesh->transform(), kMergePulseScale, kMergePulseSeconds).onComplete([mesh] {
         if (mesh) tween::scale(mesh->transform(), kRestScale, kMergeReturnSeconds);
     });
+    keepLabelOnFace(kMergePulseScale.z, kRestScale.z);
+}
+
+// The label rides on the face toward the camera as the pulse swells and settles, so the
+// swelling cube never swallows its number.
+void Block::keepLabelOnFace(float pulseDepth, float restDepth) {
+    if (!NumberText) return;
+    Handle<TextLabel3D> label = NumberText;
+    auto faceAt = [&](float depth) {
+        Vec3 p = label->transform().localPosition();
+        return Vec3(p.x, p.y, -0.5f * depth - kLabelLift);
+    };
+    Vec3 pulseFace = faceAt(pulseDepth), restFace = faceAt(restDepth);
+    tween::localMove(label->transform(), pulseFace, kMergePulseSeconds)
+        .onComplete([label, restFace] {
+            if (label) tween::localMove(label->transform(), restFace, kMergeReturnSeconds);
+        });
 }
 
 void Block::MergeEffect() {

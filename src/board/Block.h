@@ -7,6 +7,8 @@
 #include "platform/Drawables.h"
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
+#include "platform/Routine.h"
+#include "platform/TweenRef.h"
 
 namespace zel {
 
@@ -40,10 +42,38 @@ class Block : public Component {
     void BlockFinishCheck();
     void BlockFinish();
 
+    // What the skills do to a single block (skills/BlockSkills.cpp).
+    // Takes the block out of its tower, shrinks it away into the bomb effect and drops the
+    // blocks above it by one slot. Started as a routine of the controller, so that it goes on
+    // once the block itself is gone.
+    Routine BombFunc();
+    // Hops and drops the block by MoveLevel slots; delay spaces several blocks out.
+    void BombFuncMove(float delay, int MoveLevel);
+    // Hops and settles the block into slot MoveLevel of its tower.
+    void SkillMergeMove(int MoveLevel);
+    // Shows a number given by a skill: the label, and the colour fading to the new one.
+    void ShuffleTextUpdate();
+    // Stops a hop or fall under way (the block is taken by another move).
+    void stopSkillMove();
+    bool isSkillMoving() const;
+    // The block's own scale, as its template made it.
+    Vec3 restScale() const { return restScale_; }
+
     // The text the label shows for a number (plain or power-of-two mode).
     static std::string labelFor(int number, bool powerOfTwo);
 
   private:
+    // The label for BlockNumber, with the smaller size once a power-of-two label grows long.
+    void writeLabel();
+    // A hop of 0.3 up from where the block stands, then a fall to localEnd.
+    void hopAndFall(Vec3 localEnd, float hopDelay, float fallDelay, float fallSeconds);
+
+    Vec3 restScale_{1.0f};
+    // The hop or fall under way, and where it ends.
+    TweenRef skillMove_;
+    Vec3 skillMoveEnd_{0.0f};
+    void keepLabelOnFace(float pulseDepth, float restDepth);
+
     // The grey fade of a lost game, replaced by a fresh one each frame.
     TweenRef greyTween_;
 };

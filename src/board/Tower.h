@@ -7,6 +7,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
+#include "platform/Routine.h"
 #include "platform/Template.h"
 
 namespace zel {
@@ -32,6 +33,7 @@ class Tower : public Component {
     float perYpos = 0.0f;
     float startYpos = 0.0f;
 
+    void awake() override;
     void update() override;
 
     // Sizes the column, the collider and the entry point from TowerHeight and the slot
@@ -44,8 +46,14 @@ class Tower : public Component {
     void TowerAllFailColorChange();
     // Adds one wave block at the bottom; the stack rises by one slot.
     void NewSetTower(float Avarage, bool helpSet);
-    // Merges equal neighbours inside the tower after a skill.
+    // Merges the lowest pair of equal neighbours inside the tower after a skill, and checks
+    // again a quarter of a second later until none is left (board/TowerMerge.cpp). Scheduled
+    // by name, "CheckMerge".
     void CheckMerge();
+    // This tower's chain of merges after a skill is under way.
+    bool isMergingAfterSkill() const { return skillChain_; }
+    // A block of the tower still hops or falls into its slot after a skill.
+    bool blocksSettling() const;
 
     // The Block of entry i of Blocks, or nullptr.
     Block* blockAt(int index) const;
@@ -69,6 +77,16 @@ class Tower : public Component {
     int drawWaveNumber(float average);
     int chooseWaveNumber(float average, bool helpSet, bool hadBlocks, int above);
     void throwTopBlock();
+    // One merge of the chain: upper slides into lower, lower goes, the stack settles.
+    Routine mergeNeighbours(Handle<GameObject> upper, Handle<GameObject> lower);
+    // Something other than this tower's own chain holds the tower (a move, a drop's merge
+    // chain, a wave being placed, a skill still running): the check waits for it.
+    bool busyElsewhere() const;
+    void endSkillChain();
+
+    bool skillChain_ = false;
+    // A merge is between its start and its landing: a check now would merge a second pair.
+    bool mergeUnderWay_ = false;
 };
 
 }  // namespace zel

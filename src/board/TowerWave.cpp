@@ -80,6 +80,8 @@ void Tower::NewSetTower(float Avarage, bool helpSet) {
     for (int i = 0; i <= last; ++i) {
         if (!Blocks[i]) continue;
         if (overflow && i == last) continue;  // thrown, not moved
+        // A block still settling after a skill rises from where it is instead.
+        if (Block* block = blockAt(i)) block->stopSkillMove();
         tween::localMove(Blocks[i]->transform(), localSlot(i), kRiseSeconds);
     }
 }
@@ -125,8 +127,12 @@ void Tower::throwTopBlock() {
             if (Blocks[i])
                 if (auto* collider = Blocks[i]->getComponent<BoxCollider>())
                     collider->setEnabled(true);
-        // The flight must not be fought by a tween still moving the block.
-        engine().tweens().kill(*top);
+        // The flight must not be fought by a tween still moving the block. A block that was
+        // still flying in never lands, so what its move reserved is released here.
+        if (engine().tweens().kill(*top) > 0) {
+            TowerTask = false;
+            if (M_Input::I) M_Input::I->isBlockTask = false;
+        }
         auto& body = top->addComponent<Rigidbody>();
         body.mass = kThrownBlockMass;
         Vec3 tower = transform().position();

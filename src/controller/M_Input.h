@@ -119,6 +119,15 @@ class M_Input : public Component {
     ObjectTemplate Shuffleparticle;
     Handle<GameObject> ShuffleInfo;
 
+    // The price labels and closed images of a skill bar.
+    struct SkillBarParts {
+        Handle<Text> bombPrice, changePrice, shufflePrice;
+        Handle<GameObject> bombClosed, changeClosed, shuffleClosed;
+    };
+    // Skill bars besides the one the fields above show (the bar of the first time at 10):
+    // their labels and closed images follow the same prices and coins.
+    std::vector<SkillBarParts> moreSkillBars;
+
     TweenRef blockExitTween;
 
     // --- Lifecycle ---
@@ -175,6 +184,10 @@ class M_Input : public Component {
     void ChangeSkillButton();
     void ShuffleSkillButton();
     void SkillUpdate();
+    // Asks every tower to merge its equal neighbours after a skill, in delay seconds.
+    void CheckMergeEverywhere(float delay);
+    // Some block of a tower still hops or falls into its slot after a skill.
+    bool skillMovesUnderWay() const;
 
     // --- Helpers ---
     Tower* towerOf(GameObject* object) const;
@@ -203,6 +216,29 @@ class M_Input : public Component {
     void endMergeChain(Tower* tower);
     void showComboLabel();
     void addWave(float average);
+
+    // Skills (skills/).
+    // A skill can start: the coins reach its price and no other skill runs.
+    bool canBuySkill(int price) const;
+    // Every block standing in a tower, tower by tower, bottom first.
+    std::vector<Handle<Block>> blocksInTowers() const;
+    // The bomb or change is bought: its panel slides in and every block in a tower becomes a
+    // wobbling candidate, tappable instead of the towers.
+    void startTargeting(const Handle<GameObject>& info);
+    // Targeting is over: the wobble stops, the candidates stand upright and untappable, the
+    // towers take taps again.
+    void endTargeting();
+    // The candidate under a new press, if it can be picked now; the press is used up.
+    Block* pickCandidate();
+    bool newPress() const;
+    // Candidates that can still be picked (in a tower, not yet picked).
+    int pickableCandidates() const;
+    void bombStep();
+    void bombEnd();
+    void changeStep();
+    void swapPicked();
+    void changeEnd();
+    void dealShuffle(std::vector<int> numbers);
 };
 
 }  // namespace zel

@@ -12,6 +12,7 @@
 #include "controller/M_Input.h"
 #include "feedback/MySoundSystem.h"
 #include "feedback/Shake.h"
+#include "game/Limits.h"
 #include "game/M_Level.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -78,7 +79,9 @@ Routine M_Input::CheckToMerge(Handle<GameObject> tower, Handle<GameObject> TopBl
     top->BlockFinishCheck();
     MySoundSystem::PlaySound("Merge");
     if (M_Level* level = M_Level::I)
-        level->ScoreInt += ComboInt > 1 ? 2 * top->BlockNumber : top->BlockNumber;
+        level->ScoreInt =
+            limits::addHeld(level->ScoreInt, ComboInt > 1 ? 2 * top->BlockNumber : top->BlockNumber,
+                            0, limits::kMaxScore);
     if (bottom) scene().destroy(*bottom);
     co_await waitSeconds(kAfterMergeSeconds);
 
@@ -124,7 +127,12 @@ Routine M_Input::CheckToMerge(Handle<GameObject> tower, Handle<GameObject> TopBl
 
 void M_Input::endMergeChain(Tower* tower) {
     if (tower) tower->TowerTask = false;
-    MergeTime = false;
+    // A tower still merging after a skill keeps the waves waiting.
+    MergeTime =
+        std::any_of(TowerList.begin(), TowerList.end(), [this](const Handle<GameObject>& t) {
+            const Tower* other = towerOf(t.get());
+            return other && other->isMergingAfterSkill();
+        });
     isBlockTask = false;
     ComboInt = 1;
 }

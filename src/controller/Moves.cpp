@@ -53,6 +53,8 @@ void M_Input::TouchForExit(GameObject& hitObject) {
     Block_ = tower->Blocks.back();
     tower->Blocks.pop_back();
     Target = entryPoint(*tower);
+    // A block still settling after a skill is lifted from where it is.
+    if (Block* lifted = liftedBlock()) lifted->stopSkillMove();
 
     Handle<M_Input> self(this);
     blockExitTween = tween::move(Block_->transform(), Target, ExitAnimTime).onComplete([self] {

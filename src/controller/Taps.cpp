@@ -67,6 +67,11 @@ void M_Input::Starter() {
     writeNumber(BombPriceText, BombPrice);
     writeNumber(ShufflePriceText, ShufflePrice);
     writeNumber(ChangePriceText, ChangePrice);
+    for (const SkillBarParts& bar : moreSkillBars) {
+        writeNumber(bar.bombPrice, BombPrice);
+        writeNumber(bar.shufflePrice, ShufflePrice);
+        writeNumber(bar.changePrice, ChangePrice);
+    }
     if (LevelWaveCounterText)
         LevelWaveCounterText->text = "WAVE " + std::to_string(LevelWaveCounter);
 

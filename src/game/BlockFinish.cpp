@@ -5,6 +5,7 @@
 #include "board/Block.h"
 #include "board/Tower.h"
 #include "controller/M_Input.h"
+#include "game/Limits.h"
 #include "game/M_Level.h"
 #include "levels/LevelSaveSystem.h"
 #include "platform/Camera.h"
@@ -114,7 +115,9 @@ void Block::BlockFinish() {
         if (tower->EntryPos) entryPoint = tower->EntryPos->transform().position();
     }
 
-    if (level) level->FinishBlockAmount += 1;
+    if (level)
+        level->FinishBlockAmount =
+            limits::addHeld(level->FinishBlockAmount, 1, 0, limits::kMaxFinished);
     if (M_Input::I) M_Input::I->isFinishBlockAnim = true;
 
     Vec3 finishPoint = level ? finishPointFor(*level, entryPoint) : entryPoint;

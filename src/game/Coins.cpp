@@ -5,9 +5,11 @@
 // anchored at that element's centre, so its local position is its offset from that centre in
 // canvas units; its world position is that point through the parent's transform. Screen points
 // (pixels) are turned into that space with the parent's screen rectangle and scale.
+#include <algorithm>
 #include <string>
 
 #include "controller/M_Input.h"
+#include "game/Limits.h"
 #include "game/M_Level.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -16,6 +18,10 @@
 namespace zel {
 
 namespace {
+
+// A reward of more coins than this flies in this many, each carrying its share of the whole:
+// a fail screen after a big score would otherwise make tens of thousands of coins in a frame.
+constexpr int kMostFlyingCoins = 100;
 
 // The world position, in the coins' layer under parent, of the point that shows at a screen
 // point: the local position of a child anchored at the parent's centre, through the parent.
@@ -45,7 +51,7 @@ void landCoin(M_Level::CoinEffect& effect, int index) {
     flight.finished = true;
     if (GameObject* coin = flight.coin.get()) coin->scene().destroy(*coin);
     if (GameObject* end = effect.endPos.get()) restartAnimationOn(end->transform().parent());
-    effect.level->MoneyFunc(effect.divide);
+    effect.level->MoneyFunc(flight.value);
 }
 
 // The coin jumps onto the landing object where it is now, in one arc of random height.
@@ -100,7 +106,8 @@ Routine watchLandings(M_Level& level, std::shared_ptr<M_Level::CoinEffect> effec
 }  // namespace
 
 void M_Level::MoneyFunc(int unit) {
-    MoneyAmount += unit;
+    // The spending callers check the balance first; the sum only saturates.
+    MoneyAmount = limits::addHeld(MoneyAmount, unit, -limits::kMaxCoins, limits::kMaxCoins);
     engine().prefs().setInt("MoneyAmount", MoneyAmount);
     if (MoneyText) MoneyText->text = std::to_string(MoneyAmount);
     if (M_Input::I) M_Input::I->SkillButtonControl();
@@ -127,20 +134,22 @@ void M_Level::MoneyShowEffect(int Amount, Vec3 startPos, GameObject& endPos,
     effect->endPos = endPos;
     effect->parentObject = parentObject;
     effect->divide = divide;
+    int flying = std::min(count, kMostFlyingCoins);
     // Reserved up front: the coins' flights refer to their entries while they fly.
-    effect->coins.reserve(count);
+    effect->coins.reserve(flying);
 
     // Each coin is made unturned, under the parent, at the start position, at scale 0.8. The
     // local values that give that are the same for every coin, so they are worked out once.
     Transform& parent = parentObject.transform();
     Vec3 localStart = parent.inverseTransformPoint(effect->startPos);
     Quat localRotation = glm::inverse(parent.rotation());
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < flying; ++i) {
         GameObject& coin = scene().instantiate(CoinPrefab, &parent);
         coin.transform().setLocalPosition(localStart);
         coin.transform().setLocalRotation(localRotation);
         coin.transform().setLocalScale(Vec3(0.8f));
-        effect->coins.push_back({coin, false});
+        int shares = count / flying + (i < count % flying ? 1 : 0);
+        effect->coins.push_back({coin, false, shares * divide});
         MoneyGoTask(*effect, i);
     }
     coinEffects.push_back(effect);

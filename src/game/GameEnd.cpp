@@ -6,6 +6,7 @@
 #include "controller/M_Input.h"
 #include "game/Labels.h"
 #include "game/LevelInfo.h"
+#include "game/Limits.h"
 #include "game/M_Level.h"
 #include "levels/LevelSaveSystem.h"
 #include "platform/Engine.h"
@@ -145,12 +146,15 @@ Routine M_Level::CheckPointShowLevelSystem() {
     if (screen && screen->transform().childCount() > 2) {
         Transform& t = screen->transform();
         const LevelInfo* info = LevelInfo::I;
-        if (auto* picture = t.child(1)->gameObject().getComponent<Image>())
-            if (info && target >= 1 &&
-                target <= static_cast<int>(info->CheckPointBlockImages.size()))
-                picture->color = info->CheckPointBlockImages[target - 1];
-        if (auto* number = t.child(2)->gameObject().getComponent<Text>())
+        auto* picture = t.child(1)->gameObject().getComponent<Image>();
+        if (picture && info && target >= 1 &&
+            target <= static_cast<int>(info->CheckPointBlockImages.size()))
+            picture->color = info->CheckPointBlockImages[target - 1];
+        if (auto* number = t.child(2)->gameObject().getComponent<Text>()) {
             number->text = std::to_string(target);
+            if (picture && M_Input::I && M_Input::I->colorPack)
+                number->color = M_Input::I->colorPack->labelOn(picture->color);
+        }
     }
     Vec3 start = screen ? screenPositionOf(*screen) : Vec3(0.0f);
     payInCoins(*this, 100, start, coinCounterTarget(), parentOf(screen), 5);
@@ -179,7 +183,8 @@ void M_Level::ShowSuccessScreen() {
 }
 
 void M_Level::nextButton() {
-    engine().prefs().setInt("LevelNumber", LevelNumber + 1);
+    engine().prefs().setInt("LevelNumber",
+                            limits::addHeld(LevelNumber, 1, 0, limits::kMaxLevelNumber));
     engine().analytics().gameFinished(true, 1000, levelName());
     DeleteSave();
     engine().requestReload();

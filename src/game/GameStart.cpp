@@ -7,6 +7,7 @@
 #include "controller/M_Input.h"
 #include "game/Labels.h"
 #include "game/LevelInfo.h"
+#include "game/Limits.h"
 #include "game/M_Level.h"
 #include "levels/LevelSaveSystem.h"
 #include "platform/Engine.h"
@@ -90,8 +91,11 @@ void setUpLevelMode(M_Level& level) {
     write(params.TargetAmountText, "x" + std::to_string(params.TargetAmount));
     int picture = params.Target - 1;
     if (params.BlockImage && picture >= 0 &&
-        picture < static_cast<int>(info->CheckPointBlockImages.size()))
+        picture < static_cast<int>(info->CheckPointBlockImages.size())) {
         params.BlockImage->color = info->CheckPointBlockImages[picture];
+        if (params.TargetIntText && M_Input::I && M_Input::I->colorPack)
+            params.TargetIntText->color = M_Input::I->colorPack->labelOn(params.BlockImage->color);
+    }
 }
 
 // Endless mode: target 15 on three towers, or the authored manual board.
@@ -136,18 +140,18 @@ void M_Level::start() {
     Prefs& prefs = engine().prefs();
     requireAuthoredLists(*this);
 
-    LevelNumber = prefs.getInt("LevelNumber");
+    LevelNumber = prefs.getIntInRange("LevelNumber", 0, limits::kMaxLevelNumber);
     if (LevelSystem) write(LevelText, "LEVEL " + std::to_string(LevelNumber + 1));
-    MoneyAmount = prefs.getInt("MoneyAmount");
+    MoneyAmount = prefs.getIntInRange("MoneyAmount", 0, limits::kMaxCoins);
     write(MoneyText, MoneyAmount);
-    HighScoreInt = prefs.getInt("HighScore");
+    HighScoreInt = prefs.getIntInRange("HighScore", 0, limits::kMaxScore);
     write(HighScoreText, HighScoreInt);
-    FinishBlockAmountBest = prefs.getInt("BestFinishScore");
+    FinishBlockAmountBest = prefs.getIntInRange("BestFinishScore", 0, limits::kMaxFinished);
     write(FinishBlockAmountBestText, FinishBlockAmountBest);
     write(StartPricesTexts[0], StartPrices[0]);
     write(StartPricesTexts[1], StartPrices[1]);
-    StartPointsCheck[0] = prefs.getInt("StartPointsCheck5");
-    StartPointsCheck[1] = prefs.getInt("StartPointsCheck10");
+    StartPointsCheck[0] = prefs.getIntInRange("StartPointsCheck5", 0, 1);
+    StartPointsCheck[1] = prefs.getIntInRange("StartPointsCheck10", 0, 1);
     // The covers are decided here once; coins earned later do not lift them.
     for (int i = 0; i < 2; ++i)
         if (MoneyAmount < StartPrices[i] || StartPointsCheck[i] == 0)

@@ -120,6 +120,7 @@ class M_Level : public Component {
     struct CoinFlight {
         Handle<GameObject> coin;
         bool finished = false;
+        int value = 0;  // coins paid when it lands
     };
     struct CoinEffect {
         M_Level* level = nullptr;

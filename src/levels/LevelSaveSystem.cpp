@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "board/Block.h"
 #include "board/LevelSettings.h"
 #include "board/Tower.h"
 #include "controller/M_Input.h"
+#include "game/Limits.h"
 #include "game/M_Level.h"
 #include "levels/LevelSaveSystem.h"
 #include "platform/Engine.h"
 
 namespace zel {
-
 
 namespace {
 
@@ -25,6 +26,12 @@ constexpr int kMaxBoardFills = 1000;
 // can still show.
 constexpr int kSmallestBlockNumber = 1;
 constexpr int kLargestBlockNumber = 62;
+// A saved game is a few kilobytes; a file past this is not one the game wrote.
+constexpr std::size_t kMaxSaveBytes = 1024 * 1024;
+// No tower of the authored data holds more blocks than this.
+constexpr std::size_t kMaxBlocksPerTower = 50;
+// Blocks stand within a few slots of their tower.
+constexpr float kMaxBlockHeight = 1000.0f;
 // The counter value through which the game asks for a save at the next allowed moment.
 constexpr float kSaveRequested = 999.0f;
 
@@ -85,13 +92,19 @@ std::string problemWith(const LevelType& level, int towerCount) {
     if (static_cast<std::size_t>(level.TowerAmount) != level.BlockInfos_.size())
         return "BlockInfos: " + std::to_string(level.BlockInfos_.size()) +
                " towers where TowerAmount says " + std::to_string(level.TowerAmount);
-    for (const auto& [field, value] :
-         {std::pair{"ScoreInt", level.ScoreInt},
-          std::pair{"FinishBlockAmount", level.FinishBlockAmount},
-          std::pair{"LevelRemainWaveAmount", level.LevelRemainWaveAmount}})
-        if (value < 0) return std::string(field) + ": " + std::to_string(value) + " is negative";
+    for (const auto& [field, value, largest] :
+         {std::tuple{"ScoreInt", level.ScoreInt, limits::kMaxScore},
+          std::tuple{"FinishBlockAmount", level.FinishBlockAmount, limits::kMaxFinished},
+          std::tuple{"LevelRemainWaveAmount", level.LevelRemainWaveAmount, limits::kMaxWaves}})
+        if (value < 0 || value > largest)
+            return std::string(field) + ": " + std::to_string(value) + " is outside 0 to " +
+                   std::to_string(largest);
     for (int t = 0; t < level.TowerAmount; ++t) {
         const BlockInfos& info = level.BlockInfos_[t];
+        if (info.BlockNumber.size() > kMaxBlocksPerTower)
+            return "BlockInfos[" + std::to_string(t) +
+                   "].BlockAmount: " + std::to_string(info.BlockNumber.size()) +
+                   " blocks, more than a tower holds";
         for (std::size_t k = 0; k < info.BlockNumber.size(); ++k)
             if (info.BlockNumber[k] < kSmallestBlockNumber ||
                 info.BlockNumber[k] > kLargestBlockNumber)
@@ -99,7 +112,9 @@ std::string problemWith(const LevelType& level, int towerCount) {
                        " is not a block number (" + std::to_string(kSmallestBlockNumber) + " to " +
                        std::to_string(kLargestBlockNumber) + ")";
         for (std::size_t k = 0; k < info.BlockYPos.size(); ++k)
-            if (!std::isfinite(info.BlockYPos[k])) return where(t, "BlockYPos", k) + ": not finite";
+            if (!std::isfinite(info.BlockYPos[k]) || std::fabs(info.BlockYPos[k]) > kMaxBlockHeight)
+                return where(t, "BlockYPos", k) + ": " + std::to_string(info.BlockYPos[k]) +
+                       " is not a height on a tower";
     }
     return "";
 }
@@ -118,6 +133,8 @@ bool LevelSaveSystem::saveAllowed() const {
     if (!input || !level || !LevelObject) return false;
     // Blocks stand in their slots only once a merge chain and a rising wave have settled.
     bool boardAtRest = input->isSaveAvailable && !input->MergeTime && !input->NewSetAnim;
+    // A skill takes blocks out of their towers and drops others into the gaps.
+    boardAtRest = boardAtRest && !input->SkillPart && !input->skillMovesUnderWay();
     return boardAtRest && !level->IsFail && !level->IsSuccess && !level->IsScreen;
 }
 
@@ -192,15 +209,16 @@ bool LevelSaveSystem::resumeSavedGame(const std::string& levelName) {
 
 std::optional<LevelType> LevelSaveSystem::readSavedGame(const std::string& fileName,
                                                         std::string& problem) {
-    std::optional<std::string> text = engine().files().read(fileName);
+    std::optional<std::string> text = engine().files().readUpTo(fileName, kMaxSaveBytes, &problem);
     if (!text) {
-        problem = "cannot be read";
+        if (problem.empty()) problem = "cannot be read";
         return std::nullopt;
     }
     LevelType level;
     try {
         level = levelTypeFromJson(nlohmann::json::parse(*text));
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Bad JSON, and numbers too large for a double.
         problem = std::string("not JSON (") + e.what() + ")";
         return std::nullopt;
     } catch (const std::runtime_error& e) {

@@ -48,12 +48,8 @@ void FileAnalyticsSink::send(const AnalyticsEvent& event) {
         checkedEnd_ = true;
         if (endsMidLine(path->string())) line.insert(line.begin(), '\n');
     }
-    std::error_code ec;
-    std::filesystem::create_directories(path->parent_path(), ec);
-    std::ofstream out(*path, std::ios::binary | std::ios::app);
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
-    out.flush();
-    if (!out) log_.warning("analytics event " + event.name + " not written to " + path->string());
+    // A failed append is reported once by the files; the event is dropped.
+    files_.append(kFileName, line);
 }
 
 Analytics::Analytics(Files& files, Log& log)

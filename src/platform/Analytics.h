@@ -33,7 +33,7 @@ class FileAnalyticsSink : public AnalyticsSink {
   public:
     static constexpr const char* kFileName = "analytics.jsonl";
 
-    FileAnalyticsSink(Files& files, Log& log) : files_(files), log_(log) {}
+    FileAnalyticsSink(Files& files, Log&) : files_(files) {}
     void send(const AnalyticsEvent& event) override;
 
   private:
@@ -43,7 +43,6 @@ class FileAnalyticsSink : public AnalyticsSink {
     static bool endsMidLine(const std::string& path);
 
     Files& files_;
-    Log& log_;
     bool checkedEnd_ = false;
 };
 

@@ -32,9 +32,9 @@ class Component : public Object {
     bool isActiveAndEnabled() const;
 
     virtual void awake() {}
-    virtual void start() {}
-    // A class without its own update or fixedUpdate is called once and then left out of
-    // that phase (the scene visits only the components that have each step).
+    // A class without its own start, update or fixedUpdate is called once and then left out
+    // of that phase (the scene visits only the components that have each step).
+    virtual void start() { hasStart_ = false; }
     virtual void update() { hasUpdate_ = false; }
     virtual void fixedUpdate() { hasFixedUpdate_ = false; }
     virtual void onDestroy() {}
@@ -65,6 +65,7 @@ class Component : public Object {
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool hasStart_ = true;
     bool hasUpdate_ = true;
     bool hasFixedUpdate_ = true;
     std::map<std::string, std::function<void()>> methods_;

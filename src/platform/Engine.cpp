@@ -8,11 +8,16 @@ namespace zel {
 namespace {
 // One engine per thread: a simulator runs a game on each of its threads.
 thread_local Engine* gCurrent = nullptr;
+
+// The data directory asked for, or the default one (with a note when it is a last resort).
+std::filesystem::path dataDirOf(const EngineConfig& config, std::string& note) {
+    return config.dataDir.empty() ? Files::defaultDataDir(&note) : config.dataDir;
 }
+}  // namespace
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
-      files_(config_.dataDir.empty() ? Files::defaultDataDir() : config_.dataDir, &log_),
+      files_(dataDirOf(config_, dataDirNote_), &log_),
       random_(config_.seed),
       prefs_(files_, log_),
       analytics_(files_, log_),
@@ -21,6 +26,8 @@ Engine::Engine(EngineConfig config)
     if (gCurrent) throw std::logic_error("only one engine may run at a time on a thread");
     gCurrent = this;
     scene_ = std::make_unique<Scene>(*this);
+    if (!dataDirNote_.empty()) log_.warning(dataDirNote_);
+    files_.prepare();
     prefs_.load();
 }
 

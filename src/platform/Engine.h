@@ -97,6 +97,7 @@ class Engine {
 
     EngineConfig config_;
     Log log_;
+    std::string dataDirNote_;
     Files files_;
     Time time_;
     Input input_;

@@ -1,6 +1,7 @@
 // Base of everything that lives in a scene and can be destroyed: game objects and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace zel {
@@ -16,8 +17,11 @@ class Object : public std::enable_shared_from_this<Object> {
 
   protected:
     friend class Scene;
+    friend class TweenManager;
     bool destroyed_ = false;
     bool destroyRequested_ = false;
+    // Live tweens that die with this object: the scene tells the tweens when it goes.
+    mutable std::uint32_t tweens_ = 0;
 };
 
 }  // namespace zel

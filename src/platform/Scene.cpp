@@ -1,6 +1,7 @@
 #include "Scene.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "Engine.h"
 
@@ -9,6 +10,7 @@ namespace zel {
 Scene::~Scene() {
     // Everything goes with the scene: each component is told, as at any destruction.
     for (auto& o : objects_) finishDestroy(*o);
+    releaseTweensOfTheGone();
     objects_.clear();
 }
 
@@ -50,10 +52,11 @@ void Scene::endBuild() {
 
 void Scene::componentAdded(Component& c) {
     std::weak_ptr<Component> self = std::static_pointer_cast<Component>(c.shared_from_this());
-    if (buildDepth_ > 0) pendingAwake_.push_back(self);
-    starting_.push_back(self);
-    updating_.push_back(self);
-    fixedUpdating_.push_back(std::move(self));
+    if (buildDepth_ > 0) pendingAwake_.push_back(std::move(self));
+    std::type_index type = typeid(c);
+    if (!passive(type)) starting_.push_back(&c);
+    if (!noUpdate_.count(type)) updating_.push_back(&c);
+    if (!noFixedUpdate_.count(type)) fixedUpdating_.push_back(&c);
     if (buildDepth_ == 0) wake(c);
 }
 
@@ -99,63 +102,53 @@ std::vector<GameObject*> Scene::findAllWithTag(const std::string& tag) const {
     return out;
 }
 
-namespace {
-
-bool isGone(const std::weak_ptr<Component>& w) {
-    auto c = w.lock();
-    return !c || c->isDestroyed();
+bool Scene::passive(std::type_index type) const {
+    return noStart_.count(type) && noUpdate_.count(type) && noFixedUpdate_.count(type);
 }
 
 // Visits each live, active and enabled component of the list, a snapshot by count:
-// components added during the pass wait for the next one. Afterwards the dead, and those
-// that keep says are done with this list, leave it.
-template <class Visit, class Keep>
-void visitLive(std::vector<std::weak_ptr<Component>>& list, Visit visit, Keep keep) {
+// components added during the pass wait for the next one. (The lists hold no destroyed
+// component: they leave when their destruction takes effect.) visit returns true when it has
+// learnt that the component's class lacks this step; the class's components then leave.
+template <class Visit>
+void Scene::visit(std::vector<Component*>& list, std::unordered_set<std::type_index>& lacking,
+                  Visit visit) {
     std::size_t n = list.size();
-    bool drop = false;
+    bool learnt = false;
     for (std::size_t i = 0; i < n; ++i) {
-        auto c = list[i].lock();
-        if (!c || c->isDestroyed()) {
-            drop = true;
-            continue;
+        Component* c = list[i];
+        if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+        if (visit(*c)) {
+            lacking.insert(typeid(*c));
+            learnt = true;
         }
-        if (c->isActiveAndEnabled()) visit(*c);
-        if (!keep(*c)) drop = true;
     }
-    if (drop)
-        std::erase_if(list, [&](const std::weak_ptr<Component>& w) {
-            auto c = w.lock();
-            return !c || c->isDestroyed() || !keep(*c);
-        });
+    if (learnt) std::erase_if(list, [&](Component* c) { return lacking.count(typeid(*c)) > 0; });
 }
 
-}  // namespace
-
 void Scene::runFixedUpdates() {
-    visitLive(
-        fixedUpdating_,
-        [](Component& c) {
-            if (c.started_) c.fixedUpdate();
-        },
-        [](const Component& c) { return c.hasFixedUpdate_; });
+    visit(fixedUpdating_, noFixedUpdate_, [](Component& c) {
+        if (!c.started_) return false;
+        c.fixedUpdate();
+        return !c.hasFixedUpdate_;
+    });
 }
 
 void Scene::runStartsAndUpdates() {
-    visitLive(
-        starting_,
-        [](Component& c) {
-            if (!c.started_ && c.awoken_) {
-                c.started_ = true;
-                c.start();
-            }
-        },
-        [](const Component& c) { return !c.started_; });
-    visitLive(
-        updating_,
-        [](Component& c) {
-            if (c.started_) c.update();
-        },
-        [](const Component& c) { return c.hasUpdate_; });
+    visit(starting_, noStart_, [](Component& c) {
+        if (c.started_ || !c.awoken_) return false;
+        c.started_ = true;
+        c.start();
+        return !c.hasStart_;
+    });
+    // Started components, and those of classes with nothing to start, update or step, are
+    // done with the start list.
+    std::erase_if(starting_, [&](Component* c) { return c->started_ || passive(typeid(*c)); });
+    visit(updating_, noUpdate_, [](Component& c) {
+        if (!c.started_) return false;
+        c.update();
+        return !c.hasUpdate_;
+    });
 }
 
 void Scene::finishDestroy(GameObject& object) {
@@ -165,6 +158,7 @@ void Scene::finishDestroy(GameObject& object) {
         retire(*c);
     }
     object.destroyed_ = true;
+    if (object.tweens_ > 0) tweenOwnersGone_ = true;
     // Children that joined after the destroy was asked for go too.
     for (Transform* child : object.transform().children()) finishDestroy(child->gameObject());
 }
@@ -173,7 +167,8 @@ void Scene::finishDestroy(GameObject& object) {
 void Scene::retire(Component& c) {
     if (c.awoken_) c.onDestroy();
     c.destroyed_ = true;
-    ++deadComponents_;
+    if (c.tweens_ > 0) tweenOwnersGone_ = true;
+    retired_.push_back(&c);
     engine_.routines().stopAllOf(&c);
     engine_.delayedCalls().cancel(c, "");
 }
@@ -189,6 +184,8 @@ void Scene::flushDestroyed() {
                 finishDestroy(*go);
             } else if (auto* c = dynamic_cast<Component*>(o.get())) {
                 retire(*c);
+                forgetRetired();
+                releaseTweensOfTheGone();
                 auto& list = c->owner_->components_;
                 list.erase(
                     std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }),
@@ -196,6 +193,8 @@ void Scene::flushDestroyed() {
             }
         }
     }
+    forgetRetired();
+    releaseTweensOfTheGone();
     auto gone = [](const std::shared_ptr<GameObject>& o) { return o->destroyed_; };
     if (std::any_of(objects_.begin(), objects_.end(), gone)) {
         // Detach destroyed objects from live parents before they are freed.
@@ -203,7 +202,6 @@ void Scene::flushDestroyed() {
             if (o->destroyed_) o->transform().setParent(nullptr, false);
         std::erase_if(objects_, gone);
     }
-    compactComponents();
 }
 
 void Scene::clearForReload() {
@@ -214,12 +212,24 @@ void Scene::clearForReload() {
     flushDestroyed();
 }
 
-void Scene::compactComponents() {
-    if (deadComponents_ < 64 && deadComponents_ * 2 < updating_.size() + starting_.size()) return;
-    std::erase_if(starting_, isGone);
-    std::erase_if(updating_, isGone);
-    std::erase_if(fixedUpdating_, isGone);
-    deadComponents_ = 0;
+void Scene::releaseTweensOfTheGone() {
+    if (!tweenOwnersGone_) return;
+    tweenOwnersGone_ = false;
+    engine_.tweens().releaseDestroyedOwners();
+}
+
+// The phase lists forget the components whose destruction took effect, before they are freed
+// (by address: they are not read).
+void Scene::forgetRetired() {
+    if (retired_.empty()) return;
+    std::sort(retired_.begin(), retired_.end());
+    auto gone = [&](Component* c) {
+        return std::binary_search(retired_.begin(), retired_.end(), c);
+    };
+    std::erase_if(starting_, gone);
+    std::erase_if(updating_, gone);
+    std::erase_if(fixedUpdating_, gone);
+    retired_.clear();
 }
 
 }  // namespace zel

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 #include "GameObject.h"
@@ -87,19 +89,29 @@ class Scene {
     void markDestroyed(GameObject& object);
     void finishDestroy(GameObject& object);
     void retire(Component& c);
-    void compactComponents();
+    void forgetRetired();
+    // Tweens die with their owners, before the owners are freed.
+    void releaseTweensOfTheGone();
+    // Classes with none of start, update and fixedUpdate.
+    bool passive(std::type_index type) const;
+    template <class Visit>
+    void visit(std::vector<Component*>& list, std::unordered_set<std::type_index>& lacking,
+               Visit visit);
 
     Engine& engine_;
     std::vector<std::shared_ptr<GameObject>> objects_;
-    // The components each frame phase visits, in creation order. A component whose class has
-    // no update (or no fixedUpdate) leaves that list the first time it is called.
-    std::vector<std::weak_ptr<Component>> starting_;
-    std::vector<std::weak_ptr<Component>> updating_;
-    std::vector<std::weak_ptr<Component>> fixedUpdating_;
+    // The components each frame phase visits, in creation order: the first call of a step on
+    // a component whose class lacks it teaches the scene that the class lacks it, and then
+    // the class's components leave that list (and new ones never join it).
+    std::vector<Component*> starting_;
+    std::vector<Component*> updating_;
+    std::vector<Component*> fixedUpdating_;
+    std::vector<Component*> retired_;  // destroyed this frame, still to leave the lists
+    std::unordered_set<std::type_index> noStart_, noUpdate_, noFixedUpdate_;
     std::vector<std::weak_ptr<Component>> pendingAwake_;
     std::vector<std::weak_ptr<Object>> pendingDestroy_;
     int buildDepth_ = 0;
-    std::size_t deadComponents_ = 0;
+    bool tweenOwnersGone_ = false;
     std::uint64_t activityEpoch_ = 1;
 };
 

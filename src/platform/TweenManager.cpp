@@ -82,7 +82,10 @@ TweenRef TweenManager::start(TweenSetup setup) {
     s.transform = setup.transform;
     s.hasOwner = setup.owner != nullptr;
     s.ownerRaw = setup.owner;
-    if (setup.owner) s.owner = static_cast<const Object*>(setup.owner)->weak_from_this();
+    if (setup.owner) {
+        s.owner = static_cast<const Object*>(setup.owner)->weak_from_this();
+        ++s.ownerRaw->tweens_;
+    }
     bool needsExtras =
         setup.setFloat || setup.getColor || setup.setColor || setup.kind == TweenKind::ShakeScale;
     if (needsExtras) {
@@ -125,11 +128,19 @@ void TweenManager::release(std::uint32_t index) {
     // A callback of this tween may be running right now: keep its extras until it returns.
     std::unique_ptr<Extras> extras = std::move(s.extras);
     if (extras && busy_ > 0) graveyard_.push_back(std::move(extras));
+    // Owners outlive their tweens: the scene releases them as an owner's destruction takes
+    // effect, before it is freed.
+    if (s.hasOwner) --s.ownerRaw->tweens_;
     std::uint32_t generation = s.generation + 1;
     s = Slot();
     s.generation = generation;
     free_.push_back(index);
     --liveCount_;
+}
+
+void TweenManager::releaseDestroyedOwners() {
+    for (std::uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].live && slots_[i].hasOwner && slots_[i].ownerRaw->isDestroyed()) release(i);
 }
 
 void TweenManager::killAll() {
@@ -158,12 +169,8 @@ void TweenManager::update(float scaledDelta, float unscaledDelta) {
     ++updateCount_;
     for (std::uint32_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
-        if (!s.live || s.bornAt == updateCount_) continue;
-        if (!targetAlive(s)) {
-            release(i);
-            continue;
-        }
-        if (s.paused) continue;
+        // No target check: a tween whose owner was destroyed was released then.
+        if (!s.live || s.bornAt == updateCount_ || s.paused) continue;
         float delta = s.unscaled ? unscaledDelta : scaledDelta;
         double dt = static_cast<double>(delta * s.timeScale);
         if (!stepVectorWithinLoop(s, dt)) advance(i, dt);

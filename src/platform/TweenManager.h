@@ -65,6 +65,9 @@ class TweenManager {
     void update(float scaledDelta, float unscaledDelta);
     // Removes every tween without completing it.
     void killAll();
+    // Releases, without completing them, the tweens whose owner's destruction has taken
+    // effect; the scene calls it before it frees such owners.
+    void releaseDestroyedOwners();
     // Removes every tween whose target is this object (a transform's game object, or the
     // owner of a float, timer or colour tween); returns how many.
     int kill(const Object& target, bool complete = false);

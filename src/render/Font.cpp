@@ -5,7 +5,10 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 #include <stb/stb_truetype.h>
+#include <nlohmann/json.hpp>
 
 namespace zel::render {
 
@@ -41,6 +44,8 @@ Font::Font(const std::filesystem::path& ttfFile) : impl_(std::make_unique<Impl>(
     impl_->scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, kBakePixels);
     bake();
 }
+
+Font::Font() : impl_(std::make_unique<Impl>()) {}
 
 Font::~Font() = default;
 
@@ -108,6 +113,17 @@ void Font::bake() {
         g.boxMax = Vec2(b.xoff + b.w, -b.yoff) / kBakePixels;
     }
     if (!glyphs_.count(kFallback)) glyphs_[kFallback] = Glyph{};
+
+    // Kerning between every two baked glyphs, kept where it is not zero.
+    std::vector<std::pair<char32_t, int>> indices;
+    for (const auto& entry : glyphs_)
+        indices.emplace_back(entry.first,
+                             stbtt_FindGlyphIndex(&info, static_cast<int>(entry.first)));
+    for (const auto& [left, leftIndex] : indices)
+        for (const auto& [right, rightIndex] : indices) {
+            int k = stbtt_GetGlyphKernAdvance(&info, leftIndex, rightIndex);
+            if (k != 0) kerning_[{left, right}] = k * toEm;
+        }
 }
 
 float Font::fieldStepPerTexel() const {
@@ -120,9 +136,131 @@ const Glyph& Font::glyph(char32_t codePoint) const {
 }
 
 float Font::kerning(char32_t left, char32_t right) const {
-    int k = stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left),
-                                          static_cast<int>(right));
-    return k * impl_->scale / kBakePixels;
+    auto it = kerning_.find({left, right});
+    return it != kerning_.end() ? it->second : 0.0f;
+}
+
+std::filesystem::path Font::bakedName(const std::filesystem::path& ttfFile) {
+    return ttfFile.stem().string() + ".font.json";
+}
+
+namespace {
+
+using nlohmann::json;
+
+json vec(Vec2 v) {
+    return json::array({v.x, v.y});
+}
+
+[[noreturn]] void bad(const std::filesystem::path& file, const std::string& field,
+                      const std::string& what) {
+    throw std::runtime_error("baked font " + file.string() + ": " + field + " " + what);
+}
+
+const json& field(const json& object, const char* name, const std::filesystem::path& file,
+                  const std::string& where) {
+    if (!object.is_object() || !object.contains(name)) bad(file, where + name, "is missing");
+    return object[name];
+}
+
+float number(const json& object, const char* name, const std::filesystem::path& file,
+             const std::string& where = "") {
+    const json& v = field(object, name, file, where);
+    if (!v.is_number()) bad(file, where + name, "is not a number");
+    return v.get<float>();
+}
+
+Vec2 pair(const json& object, const char* name, const std::filesystem::path& file,
+          const std::string& where) {
+    const json& v = field(object, name, file, where);
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        bad(file, where + name, "is not two numbers");
+    return Vec2(v[0].get<float>(), v[1].get<float>());
+}
+
+}  // namespace
+
+std::string Font::saveBaked(const std::filesystem::path& jsonFile) const {
+    std::filesystem::path png = jsonFile;
+    png.replace_extension(".png");
+    json glyphs = json::array();
+    for (const auto& [c, g] : glyphs_)
+        glyphs.push_back({{"c", static_cast<std::uint32_t>(c)},
+                          {"uvMin", vec(g.uvMin)},
+                          {"uvMax", vec(g.uvMax)},
+                          {"boxMin", vec(g.boxMin)},
+                          {"boxMax", vec(g.boxMax)},
+                          {"advance", g.advance}});
+    json kerning = json::array();
+    for (const auto& [p, k] : kerning_)
+        kerning.push_back(
+            {static_cast<std::uint32_t>(p.first), static_cast<std::uint32_t>(p.second), k});
+    json root = {{"atlas", png.filename().string()},
+                 {"width", atlasWidth_},
+                 {"height", atlasHeight_},
+                 {"ascent", ascent_},
+                 {"descent", descent_},
+                 {"lineHeight", lineHeight_},
+                 {"capHeight", capHeight_},
+                 {"glyphs", glyphs},
+                 {"kerning", kerning}};
+    if (!stbi_write_png(png.string().c_str(), atlasWidth_, atlasHeight_, 1, atlas_.data(),
+                        atlasWidth_))
+        return "baked font " + png.string() + ": cannot be written";
+    std::ofstream out(jsonFile);
+    out << root.dump();
+    if (!out) return "baked font " + jsonFile.string() + ": cannot be written";
+    return "";
+}
+
+std::unique_ptr<Font> Font::loadBaked(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("baked font " + file.string() + ": cannot be read");
+    json root = json::parse(in, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) bad(file, "the file", "is not JSON");
+    std::unique_ptr<Font> font(new Font());
+    font->ascent_ = number(root, "ascent", file);
+    font->descent_ = number(root, "descent", file);
+    font->lineHeight_ = number(root, "lineHeight", file);
+    font->capHeight_ = number(root, "capHeight", file);
+    const json& atlasName = field(root, "atlas", file, "");
+    if (!atlasName.is_string()) bad(file, "atlas", "is not a file name");
+    std::filesystem::path png = file.parent_path() / atlasName.get<std::string>();
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(png.string().c_str(), &w, &h, &channels, 1);
+    if (!pixels) throw std::runtime_error("baked font " + png.string() + ": not a PNG picture");
+    font->atlasWidth_ = w;
+    font->atlasHeight_ = h;
+    font->atlas_.assign(pixels, pixels + static_cast<std::size_t>(w) * h);
+    stbi_image_free(pixels);
+    if (w != static_cast<int>(number(root, "width", file)) ||
+        h != static_cast<int>(number(root, "height", file)))
+        bad(file, "width and height", "differ from the atlas picture's");
+
+    const json& glyphs = field(root, "glyphs", file, "");
+    if (!glyphs.is_array()) bad(file, "glyphs", "is not a list");
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        std::string where = "glyphs[" + std::to_string(i) + "].";
+        const json& g = glyphs[i];
+        Glyph glyph;
+        glyph.uvMin = pair(g, "uvMin", file, where);
+        glyph.uvMax = pair(g, "uvMax", file, where);
+        glyph.boxMin = pair(g, "boxMin", file, where);
+        glyph.boxMax = pair(g, "boxMax", file, where);
+        glyph.advance = number(g, "advance", file, where);
+        font->glyphs_[static_cast<char32_t>(number(g, "c", file, where))] = glyph;
+    }
+    if (!font->glyphs_.count(kFallback)) bad(file, "glyphs", "lack the fallback '?'");
+    const json& kerning = field(root, "kerning", file, "");
+    if (!kerning.is_array()) bad(file, "kerning", "is not a list");
+    for (std::size_t i = 0; i < kerning.size(); ++i) {
+        const json& k = kerning[i];
+        if (!k.is_array() || k.size() != 3 || !k[0].is_number() || !k[1].is_number() ||
+            !k[2].is_number())
+            bad(file, "kerning[" + std::to_string(i) + "]", "is not two code points and a number");
+        font->kerning_[{k[0].get<char32_t>(), k[1].get<char32_t>()}] = k[2].get<float>();
+    }
+    return font;
 }
 
 namespace {

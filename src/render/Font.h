@@ -1,5 +1,8 @@
-// A signed-distance-field font: glyphs baked once from a TrueType file into a one-channel atlas,
-// so that text stays crisp at every size. Metrics are in em units (1 = the font size).
+// A signed-distance-field font: glyphs baked from a TrueType file into a one-channel atlas, so
+// that text stays crisp at every size. Metrics are in em units (1 = the font size). The bake
+// is slow next to a start of the game: the build bakes once into a baked font (a PNG of the
+// atlas and a JSON of the metrics, glyphs and kerning), which a start loads instead, and which
+// the web build ships in place of the TrueType file.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +36,13 @@ class Font {
     // file when it cannot be read or is not a font.
     explicit Font(const std::filesystem::path& ttfFile);
     ~Font();
+    // Loads a baked font (the JSON file; its atlas is the PNG named in it, beside it). Throws
+    // std::runtime_error naming the file and the field when it cannot be read or is not one.
+    static std::unique_ptr<Font> loadBaked(const std::filesystem::path& jsonFile);
+    // Writes the baked font: jsonFile and, beside it, the atlas PNG. Returns an error, or "".
+    std::string saveBaked(const std::filesystem::path& jsonFile) const;
+    // The baked font the build made next to a TrueType file's name, and its atlas picture.
+    static std::filesystem::path bakedName(const std::filesystem::path& ttfFile);
     Font(const Font&) = delete;
 
     int atlasWidth() const { return atlasWidth_; }
@@ -59,10 +69,12 @@ class Font {
                 std::vector<PlacedGlyph>& out) const;
 
   private:
+    Font();
     void bake();
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::map<char32_t, Glyph> glyphs_;
+    std::map<std::pair<char32_t, char32_t>, float> kerning_;
     std::vector<std::uint8_t> atlas_;
     int atlasWidth_ = 0, atlasHeight_ = 0;
     float ascent_ = 0, descent_ = 0, lineHeight_ = 0, capHeight_ = 0;

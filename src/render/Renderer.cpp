@@ -1,5 +1,7 @@
 #include "Renderer.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 
 #include <stb/stb_image.h>
@@ -56,11 +58,45 @@ Vec3 lighten(Vec3 c, float amount) {
     return glm::mix(c, Vec3(1.0f), amount);
 }
 
+// The font baked by the build (beside the TrueType file, as the web build ships it, or in the
+// build's own folder), or a fresh bake of the TrueType file when there is none.
+std::unique_ptr<Font> loadFont(const std::filesystem::path& ttf, Log& log) {
+    std::vector<std::filesystem::path> places{ttf.parent_path()};
+#ifdef ZEL_BAKED_FONT_DIR
+    places.emplace_back(ZEL_BAKED_FONT_DIR);
+#endif
+    for (const auto& dir : places) {
+        std::filesystem::path baked = dir / Font::bakedName(ttf);
+        std::error_code ec;
+        if (!std::filesystem::exists(baked, ec)) continue;
+        try {
+            return Font::loadBaked(baked);
+        } catch (const std::exception& e) {
+            log.warning(std::string(e.what()) + "; baking the font from " + ttf.string());
+        }
+    }
+    return std::make_unique<Font>(ttf);
+}
+
+// Instances with an edge longer than this are scenery (ground, floor), drawn after the rest.
+constexpr float kLargeEdge = 4.0f;
+
+void splitBySize(const std::vector<MeshInstance>& all, std::vector<MeshInstance>& small,
+                 std::vector<MeshInstance>& large) {
+    small.clear();
+    large.clear();
+    for (const MeshInstance& m : all) {
+        float edge = std::max({glm::length(Vec3(m.model[0])), glm::length(Vec3(m.model[1])),
+                               glm::length(Vec3(m.model[2]))});
+        (edge > kLargeEdge ? large : small).push_back(m);
+    }
+}
+
 }  // namespace
 
 Renderer::Renderer(const std::filesystem::path& assetsDir, Log& log)
     : assetsDir_(assetsDir), log_(log) {
-    font_ = std::make_unique<Font>(assetsDir_ / kFontFile);
+    font_ = loadFont(assetsDir_ / kFontFile, log_);
     buildPrograms();
     cube_ = makeMesh(roundedBox(0.08f, 1));
     column_ = makeMesh(cylinder(32));
@@ -217,13 +253,14 @@ void Renderer::useMeshProgram(const View& view) {
     glUniformMatrix4fv(mesh_.uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
     glUniform3fv(mesh_.uniform("uEye"), 1, &view.eye[0]);
     // The key light comes from behind the camera, from above and a little from the left, so
-    // the faces the player looks at are bright and the tops a touch brighter still.
+    // the faces the player looks at show their colours close to true (the digits are chosen
+    // against those colours) and the tops as bright.
     glm::mat3 cameraToWorld = glm::inverse(glm::mat3(view.view));
     Vec3 light = glm::normalize(cameraToWorld * Vec3(-0.35f, 0.6f, 0.72f));
     Vec3 bg(view.background);
     Vec3 sky = lighten(bg, 0.55f) * 0.52f;
     Vec3 ground = bg * 0.25f + Vec3(0.12f);
-    Vec3 lightColor(0.64f, 0.62f, 0.58f);
+    Vec3 lightColor(0.9f, 0.88f, 0.84f);
     Vec2 fogRange(18.0f, 60.0f);
     glUniform3fv(mesh_.uniform("uLightDirection"), 1, &light[0]);
     glUniform3fv(mesh_.uniform("uLightColor"), 1, &lightColor[0]);
@@ -246,8 +283,12 @@ void Renderer::drawOpaqueMeshes(const View& view, FrameStats& stats) {
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    drawMeshBatch(cube_, lists_.cubes, stats);
+    // Small things first and the ground last: the ground's pixels behind the blocks then fail
+    // the depth test before they are shaded, instead of being shaded and painted over.
+    splitBySize(lists_.cubes, smallCubes_, largeCubes_);
+    drawMeshBatch(cube_, smallCubes_, stats);
     drawMeshBatch(column_, lists_.columns, stats);
+    drawMeshBatch(cube_, largeCubes_, stats);
     glDisable(GL_CULL_FACE);
     drawMeshBatch(quad_, lists_.quads, stats);
     glFrontFace(GL_CCW);

@@ -69,6 +69,7 @@ class Renderer {
     Log& log_;
     std::unique_ptr<Font> font_;
     DrawLists lists_;
+    std::vector<MeshInstance> smallCubes_, largeCubes_;
 
     ShaderProgram background_, mesh_, particle_, label_, uiShape_, uiGlyph_, uiSprite_;
     MeshBuffers cube_, column_, quad_;

@@ -1,6 +1,7 @@
 #include "scene/GameData.h"
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -16,23 +17,94 @@ using nlohmann::json;
 
 namespace {
 
-// Reads fields of one authored file, naming the file and the field in every error.
+// Follows the parse of a file that failed, to name the field where it went wrong: keys and
+// list positions of the values open at that point.
+class FieldPathTracker : public nlohmann::json_sax<json> {
+  public:
+    std::string path;  // the field at the error, empty at the top
+
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override { return open(false); }
+    bool start_array(std::size_t) override { return open(true); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+    bool key(string_t& k) override {
+        if (!frames_.empty()) frames_.back().key = k;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        for (std::size_t i = 0; i < frames_.size(); ++i) {
+            const Frame& f = frames_[i];
+            // The innermost list has not counted the value that failed.
+            long index = i + 1 == frames_.size() ? f.count : f.count - 1;
+            if (f.isList)
+                path += "[" + std::to_string(index) + "]";
+            else if (!f.key.empty())
+                path += (path.empty() ? "" : ".") + f.key;
+        }
+        return false;
+    }
+
+  private:
+    struct Frame {
+        bool isList;
+        long count = 0;
+        std::string key;
+    };
+    bool value() {
+        if (!frames_.empty() && frames_.back().isList) ++frames_.back().count;
+        return true;
+    }
+    bool open(bool isList) {
+        value();
+        frames_.push_back({isList, 0, {}});
+        return true;
+    }
+    bool close() {
+        frames_.pop_back();
+        return true;
+    }
+    std::vector<Frame> frames_;
+};
+
+// The library's message without its "[json.exception...]" tag.
+std::string libraryMessage(const std::exception& e) {
+    std::string text = e.what();
+    if (auto end = text.find("] ");
+        text.rfind("[json.exception", 0) == 0 && end != std::string::npos)
+        text.erase(0, end + 2);
+    return text;
+}
+
+// Reads fields of one authored file, naming the file (by its full path) and the field in
+// every error.
 class Reader {
   public:
     Reader(fs::path file) : file_(std::move(file)) {
-        std::ifstream in(file_);
+        std::ifstream in(file_, std::ios::binary);
         if (!in) fail("", "cannot be read");
+        std::ostringstream text;
+        text << in.rdbuf();
         try {
-            root_ = json::parse(in);
-        } catch (const json::parse_error& e) {
-            fail("", std::string("is not valid JSON: ") + e.what());
+            root_ = json::parse(text.str());
+        } catch (const json::exception& e) {
+            FieldPathTracker tracker;
+            const std::string contents = text.str();
+            json::sax_parse(contents, &tracker);
+            fail(tracker.path, "is not valid JSON: " + libraryMessage(e));
         }
     }
 
     const json& root() const { return root_; }
 
     [[noreturn]] void fail(const std::string& field, const std::string& problem) const {
-        std::string where = file_.filename().string();
+        std::string where = file_.string();
         if (!field.empty()) where += ": field '" + field + "'";
         throw DataError(where + " " + problem);
     }
@@ -54,11 +126,19 @@ class Reader {
 
     int integer(const json& obj, const std::string& key, const std::string& path, int min,
                 int max) const {
-        const json& v = at(obj, key, path);
+        return integerValue(at(obj, key, path), path, min, max);
+    }
+
+    int integerValue(const json& v, const std::string& path, int min, int max) const {
         if (!v.is_number_integer()) fail(path, "must be a whole number");
-        long long i = v.get<long long>();
-        if (i < min || i > max) fail(path, "is " + v.dump() + ", outside " + range(min, max));
-        return static_cast<int>(i);
+        // Read as the kind it is, so that no large number wraps into the range.
+        bool inRange = v.is_number_unsigned()
+                           ? max >= 0 &&
+                                 v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) &&
+                                 static_cast<std::int64_t>(v.get<std::uint64_t>()) >= min
+                           : v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
+        if (!inRange) fail(path, "is " + v.dump() + ", outside " + range(min, max));
+        return static_cast<int>(v.get<std::int64_t>());
     }
 
     bool boolean(const json& obj, const std::string& key, const std::string& path) const {
@@ -86,7 +166,7 @@ class Reader {
         try {
             return Curve::fromJson(v, path);
         } catch (const std::exception& e) {
-            throw DataError(file_.filename().string() + ": " + e.what());
+            throw DataError(file_.string() + ": " + e.what());
         }
     }
 
@@ -142,7 +222,7 @@ std::vector<float> readFloats(const Reader& r, const json& obj, const std::strin
         std::string p = path + "[" + std::to_string(i) + "]";
         if (!list[i].is_number()) r.fail(p, "must be a number");
         double d = list[i].get<double>();
-        if (d < min || d > max) r.fail(p, "is outside the allowed range");
+        if (!std::isfinite(d) || d < min || d > max) r.fail(p, "is outside the allowed range");
         out.push_back(static_cast<float>(d));
     }
     return out;
@@ -197,12 +277,9 @@ void readGame(GameData& d, const fs::path& dir) {
     const json& g = r.at(root, "game", "game");
     const json& prices = r.array(g, "StartPrices", "game.StartPrices", 2);
     if (prices.size() != 2) r.fail("game.StartPrices", "needs exactly 2 entries");
-    for (int i = 0; i < 2; ++i) {
-        std::string p = "game.StartPrices[" + std::to_string(i) + "]";
-        if (!prices[i].is_number_integer() || prices[i].get<long long>() < 0)
-            r.fail(p, "must be a whole number of coins, 0 or more");
-        d.StartPrices.push_back(prices[i].get<int>());
-    }
+    for (int i = 0; i < 2; ++i)
+        d.StartPrices.push_back(
+            r.integerValue(prices[i], "game.StartPrices[" + std::to_string(i) + "]", 0, kBig));
     d.Manuel = r.boolean(g, "Manuel", "game.Manuel");
     d.ManuelTowerNumber = r.integer(g, "ManuelTowerNumber", "game.ManuelTowerNumber", 1, 12);
     d.ManuelTowerHeight = r.integer(g, "ManuelTowerHeight", "game.ManuelTowerHeight", 0, 50);
@@ -223,7 +300,8 @@ void readGame(GameData& d, const fs::path& dir) {
     const json& cam = r.at(root, "camera", "camera");
     const json& pos = r.array(cam, "position", "camera.position", 3);
     for (int i = 0; i < 3; ++i) {
-        if (!pos[i].is_number()) r.fail("camera.position", "must hold three numbers");
+        if (!pos[i].is_number() || std::fabs(pos[i].get<double>()) > 1000)
+            r.fail("camera.position", "must hold three numbers from -1000 to 1000");
         d.cameraPosition[i] = pos[i].get<float>();
     }
     d.cameraPitchDegrees =
@@ -332,11 +410,26 @@ fs::path& assetsDirStorage() {
 
 }  // namespace
 
+namespace {
+
+// Runs the reader of one file; anything the JSON library throws past the field checks
+// becomes the same kind of error, naming the file.
+template <class ReadFile>
+void readFile(GameData& d, const fs::path& dir, const char* name, ReadFile read) {
+    try {
+        read(d, dir);
+    } catch (const json::exception& e) {
+        throw DataError((dir / name).string() + ": " + libraryMessage(e));
+    }
+}
+
+}  // namespace
+
 GameData GameData::load(const fs::path& dir) {
     GameData d;
-    readGame(d, dir);
-    readLevels(d, dir);
-    readSounds(d, dir);
+    readFile(d, dir, "game.json", readGame);
+    readFile(d, dir, "levels.json", readLevels);
+    readFile(d, dir, "sounds.json", readSounds);
     return d;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/TweenAnimation.h"
 #include "scene/Animations.h"
+#include "scene/Icons.h"
 #include "scene/SceneParts.h"
 #include "scene/Style.h"
 #include "scene/UiKit.h"
@@ -29,70 +30,78 @@ void addPunch(GameObject& object, float amount = 0.18f) {
     };
 }
 
+// The top bar keeps to the top of the screen, above the highest point a lifted or flying
+// block reaches on any board: a row of counters and buttons, then the score with its best.
 void buildTopBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers& on,
                  M_Level& level) {
+    const Vec2 leftPivot{0.0f, 0.5f}, rightPivot{1.0f, 0.5f};
     // Pause.
     Button& pause =
-        ui::button(scene, bar, "PauseButton", {kTopLeft, {110, 110}, {95, -95}}, style::kPanelLight,
+        ui::button(scene, bar, "PauseButton", {kTopLeft, {110, 110}, {85, -85}}, style::kPanelLight,
                    "II", 56, "PauseButton", "1", [on] { on.level()->PauseButton(true); });
     level.pauseButton = pause.gameObject();
 
     // Coins: the counter's first child is where flying coins land; the counter punches.
-    Image& counter =
-        ui::panel(scene, bar, "CoinCounter", {kTopLeft, {270, 96}, {330, -95}}, style::kPanel, 48);
+    Image& counter = ui::panel(scene, bar, "CoinCounter",
+                               {kTopLeft, {300, 96}, {165, -85}, leftPivot}, style::kPanel, 48);
     addPunch(counter.gameObject());
-    ui::circle(scene, counter.gameObject(), "CoinIcon", {{0.0f, 0.5f}, {70, 70}, {50, 0}},
-               style::kCoin);
-    level.MoneyText = ui::label(scene, counter.gameObject(), "MoneyText",
-                                {{0.5f, 0.5f}, {170, 90}, {30, 0}}, "0", 56, style::kText);
+    ui::coinIcon(scene, counter.gameObject(), {{0.0f, 0.5f}, {70, 70}, {50, 0}});
+    Text& money = ui::label(scene, counter.gameObject(), "MoneyText",
+                            {{0.0f, 0.5f}, {190, 90}, {100, 0}, leftPivot}, "0", 54, style::kText,
+                            Text::Alignment::Left);
+    ui::keepCompact(money, 5);
+    level.MoneyText = money;
 
-    // Finished blocks: the icon they fly into, inside a counter that punches.
-    Image& finished = ui::panel(scene, bar, "FinishCounter", {kTopRight, {250, 96}, {-330, -95}},
-                                style::kPanel, 48);
+    // Finished blocks: the icon they fly into, inside a counter that punches; its best under it.
+    Image& finished = ui::panel(scene, bar, "FinishCounter",
+                                {kTopRight, {230, 96}, {-165, -85}, rightPivot}, style::kPanel, 48);
     addPunch(finished.gameObject());
     Image& icon = ui::panel(scene, finished.gameObject(), "FinishBlockTarget",
-                            {{0.0f, 0.5f}, {68, 68}, {50, 0}}, style::kAccent, 14);
+                            {{0.0f, 0.5f}, {64, 64}, {48, 0}}, style::kAccent, 14);
     level.FinishBlockTarget = icon.gameObject();
-    level.FinishBlockAmountText =
-        ui::label(scene, finished.gameObject(), "FinishBlockAmountText",
-                  {{0.5f, 0.5f}, {150, 90}, {30, 0}}, "x0", 52, style::kText);
-    ui::label(scene, bar, "FinishBestCaption", {kTopRight, {120, 50}, {-375, -172}}, "BEST", 32,
-              style::kTextDim);
-    level.FinishBlockAmountBestText =
-        ui::label(scene, bar, "FinishBlockAmountBestText", {kTopRight, {100, 50}, {-280, -172}},
-                  "0", 32, style::kAccent);
+    Text& done = ui::label(scene, finished.gameObject(), "FinishBlockAmountText",
+                           {{0.0f, 0.5f}, {140, 90}, {92, 0}, leftPivot}, "x0", 50, style::kText,
+                           Text::Alignment::Left);
+    ui::keepCompact(done, 4);
+    level.FinishBlockAmountText = done;
+    ui::captionAndValue(scene, bar, "FinishBlockAmountBest", {kTopRight, {230, 44}, {-280, -160}},
+                        30, &level.FinishBlockAmountBestText);
 
     // Level name and score.
-    level.LevelText = ui::label(scene, bar, "LevelText", {kTop, {400, 60}, {0, -190}},
-                                levelMode ? "LEVEL 1" : "ENDLESS", 40, style::kTextDim);
-    level.ScoreText =
-        ui::label(scene, bar, "ScoreText", {kTop, {700, 150}, {0, -290}}, "0", 140, style::kText);
-    ui::label(scene, bar, "HighScoreCaption", {kTop, {200, 50}, {-60, -385}}, "BEST", 38,
-              style::kTextDim);
-    level.HighScoreText = ui::label(scene, bar, "HighScoreText", {kTop, {200, 50}, {70, -385}}, "0",
-                                    38, style::kAccent);
+    level.LevelText = ui::label(scene, bar, "LevelText", {kTop, {400, 50}, {0, -150}},
+                                levelMode ? "LEVEL 1" : "ENDLESS", 36, style::kTextDim);
+    Text& score =
+        ui::label(scene, bar, "ScoreText", {kTop, {440, 124}, {0, -228}}, "0", 116, style::kText);
+    ui::keepCompact(score, 7);
+    level.ScoreText = score;
+    ui::captionAndValue(scene, bar, "HighScore", {kTop, {440, 48}, {0, -310}}, 36,
+                        &level.HighScoreText);
 
-    // The level's goal: a tile of the target block with its number, and how many are left.
-    Image& goal =
-        ui::panel(scene, bar, "TargetPanel", {kTop, {330, 120}, {0, -490}}, style::kPanel, 40);
+    // The level's goal, beside the score: a tile of the target block with its number, and how
+    // many are left. Clear of every tower, whatever the row.
+    Image& goal = ui::panel(scene, bar, "TargetPanel",
+                            {kTopLeft, {240, 110}, {30, -240}, leftPivot}, style::kPanel, 40);
     goal.gameObject().setActive(levelMode);
     Image& tile = ui::panel(scene, goal.gameObject(), "BlockImage",
-                            {{0.0f, 0.5f}, {90, 90}, {70, 0}}, style::kAccent, 18);
+                            {{0.0f, 0.5f}, {84, 84}, {60, 0}}, style::kAccent, 18);
     level.levelInfo.BlockImage = tile;
     level.levelInfo.TargetIntText =
-        ui::label(scene, tile.gameObject(), "TargetIntText", {{0.5f, 0.5f}, {90, 90}}, "0", 50,
+        ui::label(scene, tile.gameObject(), "TargetIntText", {{0.5f, 0.5f}, {84, 84}}, "0", 46,
                   style::kBlockLabel);
-    level.levelInfo.TargetAmountText =
-        ui::label(scene, goal.gameObject(), "TargetAmountText", {{0.5f, 0.5f}, {180, 90}, {50, 0}},
-                  "x0", 60, style::kText);
+    level.levelInfo.TargetAmountText = ui::label(scene, goal.gameObject(), "TargetAmountText",
+                                                 {{0.0f, 0.5f}, {120, 90}, {112, 0}, leftPivot},
+                                                 "x0", 56, style::kText, Text::Alignment::Left);
 }
 
 // The wave bar: child 0 the fill (tagged "fillImage"), child 1 the frozen fill, child 2 the
 // companion bar, child 3 the freeze indicator.
 void buildWaveBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers& on, M_Input& input,
                   M_Level& level) {
+    // The bar's picture, a stack of rows (a wave of new blocks), where the freeze countdown
+    // takes its place while it runs.
+    ui::waveIcon(scene, bar, {kBottom, {70, 60}, {-460, 320}}, style::kTextDim);
     Image& track =
-        ui::panel(scene, bar, "WaveBar", {kBottom, {700, 46}, {-40, 340}}, style::kWaveTrack, 23);
+        ui::panel(scene, bar, "WaveBar", {kBottom, {700, 46}, {-40, 320}}, style::kWaveTrack, 23);
     Image& fill = ui::panel(scene, track.gameObject(), "WaveFill", {{0.5f, 0.5f}, {700, 46}},
                             style::kWaveFill, 23);
     fill.gameObject().setTag("fillImage");
@@ -115,15 +124,17 @@ void buildWaveBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers&
     input.freezeImage = snow.gameObject();
     input.freezeTimeText = ui::label(scene, snow.gameObject(), "FreezeTimeText",
                                      {{0.5f, 0.5f}, {96, 96}}, "10", 48, style::kBlockLabel);
+    ui::label(scene, snow.gameObject(), "FreezeCaption", {{0.5f, 0.0f}, {160, 40}, {0, -22}},
+              "FREEZE", 28, Color(0.20392157f, 0.99215686f, 1.0f, 1.0f));
 
-    Text& waves = ui::label(scene, bar, "LevelWaveCounterText", {kBottom, {400, 60}, {-40, 410}},
+    Text& waves = ui::label(scene, bar, "LevelWaveCounterText", {kBottom, {400, 60}, {-40, 385}},
                             "WAVE 0", 44, style::kTextDim);
     input.LevelWaveCounterText = waves;
     // Only level mode counts its waves; endless mode keeps the label but does not show it.
     waves.gameObject().setActive(levelMode);
 
     Button& next =
-        ui::button(scene, bar, "NewSetButton", {kBottom, {130, 130}, {430, 340}}, style::kPlay, "+",
+        ui::button(scene, bar, "NewSetButton", {kBottom, {130, 130}, {430, 320}}, style::kPlay, "+",
                    80, "NewSetButton", "", [on] { on.input()->NewSetButton(); });
     addPunch(next.gameObject(), 0.25f);
     input.NewSetButtonObject = next.gameObject();
@@ -137,9 +148,9 @@ struct SkillSlot {
     Color color;
 };
 
-// One bar of the three skills; price labels and closed images go to the controller when asked.
+// One bar of the three skills; its price labels and closed images are handed back in parts.
 GameObject& buildSkillBar(Scene& scene, GameObject& parent, const std::string& name,
-                          const GameData& data, const Handlers& on, M_Input* wire) {
+                          const GameData& data, const Handlers& on, M_Input::SkillBarParts& parts) {
     GameObject& bar = ui::element(scene, parent, name, {kBottom, {960, 210}, {0, 150}});
     const SkillSlot slots[] = {
         {"Bomb", "BOMB", "BombSkillButton", data.controller.BombPrice, style::kDanger},
@@ -164,8 +175,7 @@ GameObject& buildSkillBar(Scene& scene, GameObject& parent, const std::string& n
                   style::kText);
         Image& pricePill = ui::panel(scene, button, "Price", {{0.5f, 0.5f}, {170, 60}, {0, -50}},
                                      style::rgb(0, 0, 0, 0.25f), 30);
-        ui::circle(scene, pricePill.gameObject(), "CoinIcon", {{0.0f, 0.5f}, {40, 40}, {30, 0}},
-                   style::kCoin);
+        ui::coinIcon(scene, pricePill.gameObject(), {{0.0f, 0.5f}, {40, 40}, {30, 0}});
         Text& price = ui::label(scene, pricePill.gameObject(), "PriceText",
                                 {{0.5f, 0.5f}, {110, 60}, {18, 0}}, std::to_string(s.price), 40,
                                 style::kText);
@@ -173,16 +183,15 @@ GameObject& buildSkillBar(Scene& scene, GameObject& parent, const std::string& n
             ui::panel(scene, button, "Closed", {{0.5f, 0.5f}, {280, 190}}, style::kLock, 56);
         ui::label(scene, closed.gameObject(), "Lock", {{0.5f, 0.5f}, {280, 80}, {0, 30}}, "LOCKED",
                   44, style::kTextDim);
-        if (!wire) continue;
         if (i == 0) {
-            wire->BombPriceText = price;
-            wire->BombCloseImage = closed.gameObject();
+            parts.bombPrice = price;
+            parts.bombClosed = closed.gameObject();
         } else if (i == 1) {
-            wire->ChangePriceText = price;
-            wire->ChangeCloseImage = closed.gameObject();
+            parts.changePrice = price;
+            parts.changeClosed = closed.gameObject();
         } else {
-            wire->ShufflePriceText = price;
-            wire->ShuffleCloseImage = closed.gameObject();
+            parts.shufflePrice = price;
+            parts.shuffleClosed = closed.gameObject();
         }
     }
     return bar;
@@ -200,16 +209,52 @@ GameObject& skillInfo(Scene& scene, GameObject& parent, const std::string& name,
     return panel.gameObject();
 }
 
-void buildSettings(Scene& scene, GameObject& bar, const Handlers& on, M_Settings& settings) {
-    ui::button(scene, bar, "SettingsButton", {kTopRight, {110, 110}, {-95, -95}},
-               style::kPanelLight, "...", 56, "SettingsBarButton", "",
-               [on] { on.settings()->SettingsBarButton(); });
+}  // namespace
+
+void settingsGear(Scene& scene, GameObject& parent, const Handlers& on) {
+    ui::gearButton(scene, parent, "SettingsButton", {kTopRight, {110, 110}, {-85, -85}},
+                   "SettingsBarButton", [on] { on.settings()->SettingsBarButton(); });
+}
+
+void buildHud(Scene& scene, GameObject& canvas, bool levelMode, const GameData& data,
+              const Handlers& on, M_Input& input, M_Level& level, M_Settings&) {
+    GameObject& bar = ui::stretched(scene, canvas, "InGameBar");
+    level.InGameBar = bar;
+    buildTopBar(scene, bar, levelMode, on, level);
+    buildWaveBar(scene, bar, levelMode, on, input, level);
+
+    // Both skill bars follow the coins: the controller shows the first through its own fields
+    // and the other with them.
+    M_Input::SkillBarParts parts;
+    GameObject& skills = buildSkillBar(scene, bar, "SkillBar", data, on, parts);
+    skills.setActive(false);
+    level.SkillBar = skills;
+    input.BombPriceText = parts.bombPrice;
+    input.BombCloseImage = parts.bombClosed;
+    input.ChangePriceText = parts.changePrice;
+    input.ChangeCloseImage = parts.changeClosed;
+    input.ShufflePriceText = parts.shufflePrice;
+    input.ShuffleCloseImage = parts.shuffleClosed;
+    M_Input::SkillBarParts firstParts;
+    GameObject& first = buildSkillBar(scene, bar, "SkillBarFirst", data, on, firstParts);
+    first.setActive(false);
+    level.SkillBarFirst = first;
+    input.moreSkillBars.push_back(firstParts);
+
+    input.BombInfo = skillInfo(scene, bar, "BombInfo", "Tap two blocks to blow them up");
+    input.ChangeInfo = skillInfo(scene, bar, "ChangeInfo", "Tap two blocks to swap them");
+    input.ShuffleInfo = skillInfo(scene, bar, "ShuffleInfo", "Shuffling the board");
+
+    settingsGear(scene, bar, on);
+}
+
+void buildSettingsPanel(Scene& scene, GameObject& bar, const Handlers& on, M_Settings& settings) {
     // Sized for the rows it shows: the haptic row under the sound row only on a device with
     // haptics.
     bool haptics = Engine::hasCurrent() && Engine::current().haptics().available();
     float height = haptics ? 320.0f : 190.0f;
     Image& panel =
-        ui::panel(scene, bar, "SettingsBar", {kTopRight, {420, height}, {-230, -175 - height / 2}},
+        ui::panel(scene, bar, "SettingsBar", {kTopRight, {420, height}, {-230, -155 - height / 2}},
                   style::kPanel, 40);
     GameObject& p = panel.gameObject();
     settings.SettingsBar = p;
@@ -239,29 +284,6 @@ void buildSettings(Scene& scene, GameObject& bar, const Handlers& on, M_Settings
     settings.HapticOn = look(haptic, "HapticOn", "ON", style::kPlay);
     settings.HapticOff = look(haptic, "HapticOff", "OFF", style::kDanger);
     p.setActive(false);
-}
-
-}  // namespace
-
-void buildHud(Scene& scene, GameObject& canvas, bool levelMode, const GameData& data,
-              const Handlers& on, M_Input& input, M_Level& level, M_Settings& settings) {
-    GameObject& bar = ui::stretched(scene, canvas, "InGameBar");
-    level.InGameBar = bar;
-    buildTopBar(scene, bar, levelMode, on, level);
-    buildWaveBar(scene, bar, levelMode, on, input, level);
-
-    GameObject& skills = buildSkillBar(scene, bar, "SkillBar", data, on, &input);
-    skills.setActive(false);
-    level.SkillBar = skills;
-    GameObject& first = buildSkillBar(scene, bar, "SkillBarFirst", data, on, nullptr);
-    first.setActive(false);
-    level.SkillBarFirst = first;
-
-    input.BombInfo = skillInfo(scene, bar, "BombInfo", "Tap two blocks to blow them up");
-    input.ChangeInfo = skillInfo(scene, bar, "ChangeInfo", "Tap two blocks to swap them");
-    input.ShuffleInfo = skillInfo(scene, bar, "ShuffleInfo", "Shuffling the board");
-
-    buildSettings(scene, bar, on, settings);
 }
 
 }  // namespace zel

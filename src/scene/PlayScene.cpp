@@ -9,6 +9,7 @@
 #include "game/M_Level.h"
 #include "platform/Camera.h"
 #include "platform/Physics.h"
+#include "scene/FirstMoveHint.h"
 #include "scene/SceneParts.h"
 #include "scene/Style.h"
 #include "scene/Templates.h"
@@ -36,7 +37,9 @@ void buildSoundPlayer(Scene& scene, const GameData& data) {
     GameObject& player = scene.createObject("SoundPlayer");
     auto& source = player.addComponent<AudioSource>();
     auto& sound = player.addComponent<MySoundSystem>();
-    sound.soundPackSO = data.sounds;
+    // The pack remembers its last picks: each sound player keeps its own, so that one game's
+    // sounds draw nothing from another's (games on other threads, or earlier in the process).
+    sound.soundPackSO = data.sounds ? std::make_shared<SoundPackSO>(*data.sounds) : nullptr;
     sound.AS = source;
 }
 
@@ -99,6 +102,35 @@ GameObject& buildGhost(Scene& scene, GameObject*& mesh) {
     return ghost;
 }
 
+// The pointing hand of the first-move hint: a finger whose tip is the object's origin, a palm
+// and a thumb, in the world and in front of the blocks it points at.
+void buildFirstMoveHint(Scene& scene) {
+    GameObject& hint = scene.createObject("FirstMoveHint");
+    auto& component = hint.addComponent<FirstMoveHint>();
+    GameObject& hand = scene.createObject("Hand");
+    auto skin = makeMaterial(style::kHand, "Hand");
+    struct Part {
+        const char* name;
+        Vec3 position, scale;
+    };
+    const Part parts[] = {
+        {"Finger", {0.0f, 0.24f, -0.5f}, {0.14f, 0.44f, 0.14f}},
+        {"Palm", {0.05f, 0.6f, -0.5f}, {0.4f, 0.34f, 0.22f}},
+        {"Thumb", {-0.2f, 0.52f, -0.52f}, {0.12f, 0.22f, 0.12f}},
+        {"Cuff", {0.05f, 0.83f, -0.5f}, {0.44f, 0.1f, 0.24f}},
+    };
+    for (const Part& p : parts) {
+        GameObject& o = scene.createObject(p.name, &hand.transform());
+        o.transform().setLocalPosition(p.position);
+        o.transform().setLocalScale(p.scale);
+        o.addComponent<MeshRenderer>(
+            MeshRenderer::Mesh::Cube,
+            std::string(p.name) == "Cuff" ? makeMaterial(style::kAccent, "HandCuff") : skin);
+    }
+    hand.transform().setLocalScale(Vec3(1.4f));
+    component.hand = hand;
+}
+
 }  // namespace
 
 void buildPlayScene(Scene& scene, bool levelMode, const GameData& data) {
@@ -132,6 +164,8 @@ void buildPlayScene(Scene& scene, bool levelMode, const GameData& data) {
                 [settingsHandle = Handle<M_Settings>(settings)] { return settingsHandle.get(); }};
     buildHud(scene, canvas, levelMode, data, on, input, level, settings);
     buildScreens(scene, canvas, levelMode, data, on, level);
+    buildSettingsPanel(scene, canvas, on, settings);
+    buildFirstMoveHint(scene);
 }
 
 SceneBuilder sceneBuilder(const std::string& name) {

@@ -29,6 +29,13 @@ struct Handlers {
 void buildHud(Scene& scene, GameObject& canvas, bool levelMode, const GameData& data,
               const Handlers& on, M_Input& input, M_Level& level, M_Settings& settings);
 
+// The settings button, a gear in the top right corner; the in-game bar and the start screen
+// each carry one.
+void settingsGear(Scene& scene, GameObject& parent, const Handlers& on);
+
+// The settings panel under the gear, over every screen.
+void buildSettingsPanel(Scene& scene, GameObject& canvas, const Handlers& on, M_Settings& settings);
+
 // Builds the start screen, the end screens, the checkpoint and finish pop-ups and the pause
 // overlay, and wires them into the game manager.
 void buildScreens(Scene& scene, GameObject& canvas, bool levelMode, const GameData& data,

@@ -1,7 +1,9 @@
 #include "game/M_Level.h"
 #include "platform/TweenAnimation.h"
 #include "scene/Animations.h"
+#include "scene/Icons.h"
 #include "scene/SceneParts.h"
+#include "scene/ScreenNotes.h"
 #include "scene/Style.h"
 #include "scene/UiKit.h"
 
@@ -43,8 +45,7 @@ void startCard(Scene& scene, GameObject& parent, int index, int from, const Hand
               style::kAccent);
     Image& pill = ui::panel(scene, c, "Price", {kCenter, {220, 70}, {0, -95}},
                             style::rgb(0, 0, 0, 0.25f), 35);
-    ui::circle(scene, pill.gameObject(), "CoinIcon", {{0.0f, 0.5f}, {48, 48}, {36, 0}},
-               style::kCoin);
+    ui::coinIcon(scene, pill.gameObject(), {{0.0f, 0.5f}, {48, 48}, {36, 0}});
     level.StartPricesTexts[index] = ui::label(scene, pill.gameObject(), "PriceText",
                                               {kCenter, {150, 70}, {22, 0}}, "0", 46, style::kText);
     Image& cover = ui::panel(scene, c, "Cover", {kCenter, {400, 300}}, style::kLock, 90);
@@ -56,8 +57,24 @@ void startCard(Scene& scene, GameObject& parent, int index, int from, const Hand
     level.StartButtonsCloseObjects[index] = cover.gameObject();
 }
 
+// Level mode's start screen says which level is next and what it asks for.
+void levelGoal(Scene& scene, GameObject& start, ScreenNotes& notes) {
+    Image& card =
+        ui::panel(scene, start, "LevelGoal", {kCenter, {760, 330}, {0, -380}}, style::kPanel, 60);
+    GameObject& c = card.gameObject();
+    notes.levelTitle = ui::label(scene, c, "LevelTitle", {kCenter, {700, 110}, {0, 90}}, "LEVEL 1",
+                                 96, style::kText);
+    notes.levelGoal = ui::label(scene, c, "Goal", {kCenter, {480, 80}, {-80, -60}, {0.5f, 0.5f}},
+                                "MAKE 1 BLOCK OF", 46, style::kTextDim, Text::Alignment::Right);
+    Image& tile =
+        ui::panel(scene, c, "GoalTile", {kCenter, {110, 110}, {250, -60}}, style::kAccent, 22);
+    notes.goalTile = tile;
+    notes.goalNumber = ui::label(scene, tile.gameObject(), "GoalNumber", {kCenter, {110, 110}}, "0",
+                                 60, style::kBlockLabel);
+}
+
 void buildStartScreen(Scene& scene, GameObject& canvas, bool levelMode, const Handlers& on,
-                      M_Level& level) {
+                      M_Level& level, ScreenNotes& notes) {
     GameObject& start = overlay(scene, canvas, "StartScene");
     level.StartScene = start;
     ui::label(scene, start, "Title", {kCenter, {1000, 200}, {0, 560}}, "ZELVORA", 190,
@@ -66,10 +83,13 @@ void buildStartScreen(Scene& scene, GameObject& canvas, bool levelMode, const Ha
               50, style::kTextDim);
     Image& coins =
         ui::panel(scene, start, "StartCoins", {kCenter, {300, 100}, {0, 250}}, style::kPanel, 50);
-    ui::circle(scene, coins.gameObject(), "CoinIcon", {{0.0f, 0.5f}, {70, 70}, {52, 0}},
-               style::kCoin);
-    level.StartMoneyText = ui::label(scene, coins.gameObject(), "StartMoneyText",
-                                     {kCenter, {200, 90}, {30, 0}}, "0", 56, style::kText);
+    ui::coinIcon(scene, coins.gameObject(), {{0.0f, 0.5f}, {70, 70}, {52, 0}});
+    Text& money = ui::label(scene, coins.gameObject(), "StartMoneyText",
+                            {{0.0f, 0.5f}, {200, 90}, {100, 0}, {0.0f, 0.5f}}, "0", 56,
+                            style::kText, Text::Alignment::Left);
+    ui::keepCompact(money, 5);
+    level.StartMoneyText = money;
+    if (levelMode) levelGoal(scene, start, notes);
     if (levelMode) {
         ui::button(scene, start, "PlayButton", {kCenter, {560, 190}, {0, -60}}, style::kPlay,
                    "PLAY", 96, "PlayButtonForLevelFake", "",
@@ -85,61 +105,81 @@ void buildStartScreen(Scene& scene, GameObject& canvas, bool levelMode, const Ha
         for (const char* card : {"StartFrom5", "StartFrom10"})
             if (GameObject* o = scene.find(card)) o->setActive(false);
     }
+    settingsGear(scene, start, on);
     start.setActive(false);
 }
 
-// Score, best, coins and finished blocks of an end screen.
+// Score, best, coins and finished blocks of an end screen, with a line under the title and a
+// badge for a new best.
 struct EndTexts {
-    Handle<Text> score, best, money, finished;
+    Handle<Text> score, best, money, finished, subtitle;
+    Handle<GameObject> newBest;
 };
 
-EndTexts endPanel(Scene& scene, GameObject& screen, const std::string& title, Color titleColor) {
+EndTexts endPanel(Scene& scene, GameObject& screen, const std::string& title, Color titleColor,
+                  const std::string& subtitle) {
     Image& panel =
         ui::panel(scene, screen, "Panel", {kCenter, {860, 980}, {0, 80}}, style::kPanel, 60);
     GameObject& p = panel.gameObject();
-    ui::label(scene, p, "Title", {kCenter, {820, 140}, {0, 370}}, title, 110, titleColor);
+    ui::label(scene, p, "Title", {kCenter, {820, 140}, {0, 380}}, title, 110, titleColor);
     EndTexts t;
-    ui::label(scene, p, "ScoreCaption", {kCenter, {400, 60}, {0, 240}}, "SCORE", 44,
+    t.subtitle = ui::label(scene, p, "Reason", {kCenter, {820, 60}, {0, 290}}, subtitle, 42,
+                           style::kTextDim);
+    ui::label(scene, p, "ScoreCaption", {kCenter, {400, 60}, {0, 200}}, "SCORE", 44,
               style::kTextDim);
-    t.score = ui::label(scene, p, "Score", {kCenter, {800, 150}, {0, 150}}, "0", 140, style::kText);
-    ui::label(scene, p, "BestCaption", {kCenter, {300, 60}, {-120, 40}}, "BEST", 42,
-              style::kTextDim);
-    t.best = ui::label(scene, p, "Best", {kCenter, {300, 60}, {100, 40}}, "0", 42, style::kAccent);
+    Text& score =
+        ui::label(scene, p, "Score", {kCenter, {800, 150}, {0, 110}}, "0", 140, style::kText);
+    ui::keepCompact(score, 8);
+    t.score = score;
+    ui::captionAndValue(scene, p, "Best", {kCenter, {600, 60}, {0, 10}}, 42, &t.best);
+    Image& badge =
+        ui::panel(scene, p, "NewBest", {kCenter, {380, 76}, {0, -70}}, style::kAccent, 38);
+    ui::label(scene, badge.gameObject(), "Text", {kCenter, {380, 76}}, "NEW BEST!", 46,
+              style::kBlockLabel);
+    badge.gameObject().setActive(false);
     Image& coins =
-        ui::panel(scene, p, "Coins", {kCenter, {320, 100}, {-170, -90}}, style::kPanelLight, 50);
+        ui::panel(scene, p, "Coins", {kCenter, {320, 100}, {-170, -190}}, style::kPanelLight, 50);
     addPunch(coins.gameObject());
-    ui::circle(scene, coins.gameObject(), "CoinIcon", {{0.0f, 0.5f}, {70, 70}, {52, 0}},
-               style::kCoin);
-    t.money = ui::label(scene, coins.gameObject(), "Money", {kCenter, {200, 90}, {30, 0}}, "0", 56,
-                        style::kText);
+    ui::coinIcon(scene, coins.gameObject(), {{0.0f, 0.5f}, {70, 70}, {52, 0}});
+    Text& money = ui::label(scene, coins.gameObject(), "Money",
+                            {{0.0f, 0.5f}, {200, 90}, {100, 0}, {0.0f, 0.5f}}, "0", 56,
+                            style::kText, Text::Alignment::Left);
+    ui::keepCompact(money, 5);
+    t.money = money;
     Image& done =
-        ui::panel(scene, p, "Finished", {kCenter, {260, 100}, {190, -90}}, style::kPanelLight, 50);
+        ui::panel(scene, p, "Finished", {kCenter, {260, 100}, {190, -190}}, style::kPanelLight, 50);
     ui::panel(scene, done.gameObject(), "Icon", {{0.0f, 0.5f}, {64, 64}, {50, 0}}, style::kAccent,
               14);
-    t.finished = ui::label(scene, done.gameObject(), "FinishedText", {kCenter, {150, 90}, {30, 0}},
-                           "x0", 52, style::kText);
+    t.finished = ui::label(scene, done.gameObject(), "FinishedText",
+                           {{0.0f, 0.5f}, {150, 90}, {96, 0}, {0.0f, 0.5f}}, "x0", 52, style::kText,
+                           Text::Alignment::Left);
+    t.newBest = badge.gameObject();
     return t;
 }
 
-void buildEndScreens(Scene& scene, GameObject& canvas, const Handlers& on, M_Level& level) {
+void buildEndScreens(Scene& scene, GameObject& canvas, const Handlers& on, M_Level& level,
+                     ScreenNotes& notes) {
     GameObject& fail = overlay(scene, canvas, "FailScreen");
-    EndTexts f = endPanel(scene, fail, "GAME OVER", style::kDanger);
+    EndTexts f = endPanel(scene, fail, "GAME OVER", style::kDanger, "A TOWER OVERFLOWED");
     level.FailScreen = fail;
     level.FailScoreText = f.score;
     level.FailBestScoreText = f.best;
     level.FailMoneyText = f.money;
     level.FailFinishBlockText = f.finished;
+    notes.failReason = f.subtitle;
+    notes.failNewBest = f.newBest;
     ui::button(scene, fail, "RestartButton", {kCenter, {560, 170}, {0, -340}}, style::kPlay,
                "RESTART", 80, "restartButton", "", [on] { on.level()->restartButton(); });
     fail.setActive(false);
 
     GameObject& success = overlay(scene, canvas, "SuccessScreen");
-    EndTexts s = endPanel(scene, success, "WELL DONE!", style::kPlay);
+    EndTexts s = endPanel(scene, success, "WELL DONE!", style::kPlay, "LEVEL COMPLETE");
     level.SuccessScreen = success;
     level.SuccessScoreText = s.score;
     level.SuccessBestScoreText = s.best;
     level.SuccessMoneyText = s.money;
     level.SuccessFinishBlockText = s.finished;
+    notes.successNewBest = s.newBest;
     ui::button(scene, success, "NextButton", {kCenter, {560, 170}, {0, -340}}, style::kPlay, "NEXT",
                80, "nextButton", "", [on] { on.level()->nextButton(); });
     ui::button(scene, success, "ReplayButton", {kCenter, {360, 110}, {0, -520}}, style::kPanelLight,
@@ -193,9 +233,10 @@ void buildScreens(Scene& scene, GameObject& canvas, bool levelMode, const GameDa
                   const Handlers& on, M_Level& level) {
     level.StartPricesTexts.assign(2, {});
     level.StartButtonsCloseObjects.assign(2, {});
+    auto& notes = canvas.addComponent<ScreenNotes>();
     buildPopups(scene, canvas, level);
-    buildEndScreens(scene, canvas, on, level);
-    buildStartScreen(scene, canvas, levelMode, on, level);
+    buildEndScreens(scene, canvas, on, level, notes);
+    buildStartScreen(scene, canvas, levelMode, on, level, notes);
     buildPause(scene, canvas, on, level);
 }
 

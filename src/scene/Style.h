@@ -10,8 +10,9 @@ inline Color rgb(int r, int g, int b, float a = 1.0f) {
 }
 
 inline const Color kBackground = rgb(24, 28, 52);
-inline const Color kPanel = rgb(38, 44, 78, 0.92f);
-inline const Color kPanelLight = rgb(58, 66, 110, 0.95f);
+// Panels are solid: nothing of the board shows through their text.
+inline const Color kPanel = rgb(38, 44, 78);
+inline const Color kPanelLight = rgb(58, 66, 110);
 inline const Color kOverlay = rgb(10, 12, 26, 0.72f);
 inline const Color kText = rgb(250, 250, 255);
 inline const Color kTextDim = rgb(170, 178, 214);
@@ -19,13 +20,16 @@ inline const Color kAccent = rgb(255, 196, 61);
 inline const Color kPlay = rgb(61, 220, 151);
 inline const Color kDanger = rgb(239, 71, 111);
 inline const Color kCoin = rgb(255, 200, 40);
-inline const Color kLock = rgb(30, 34, 60, 0.96f);
+inline const Color kCoinFace = rgb(240, 170, 20);
+inline const Color kLock = rgb(30, 34, 60);
 // The wave bar's colours (the freeze colours it switches to are the game's own).
 inline const Color kWaveFill = Color(0.20392157f, 1.0f, 0.44313726f, 1.0f);
 inline const Color kWaveTrack = rgb(70, 78, 120);
 inline const Color kTower = rgb(92, 104, 168);
 inline const Color kGroundTop = rgb(70, 80, 140);
 inline const Color kGroundBottom = rgb(48, 56, 104);
+inline const Color kFloor = rgb(34, 40, 76);
 inline const Color kBlockLabel = rgb(34, 36, 60);
+inline const Color kHand = rgb(255, 238, 220);
 
 }  // namespace zel::style

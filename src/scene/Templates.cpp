@@ -19,8 +19,8 @@ namespace {
 // The label's normal scale; power-of-two mode gives numbers from 1024 up a smaller one.
 const Vec3 kLabelScale(0.127f, 0.156f, 0.127f);
 
-// The visible cube is the block's first child, at the rest scale the merge pulse returns to;
-// the label sits on the face toward the camera.
+// The block's first child is the part that turns: the visible cube, at the rest scale the merge
+// pulse returns to, and the label on the face toward the camera.
 ObjectTemplate blockTemplate(std::shared_ptr<Material> material) {
     return {"Block", [material](Scene& scene) -> GameObject& {
                 GameObject& root = scene.createObject("Block");
@@ -29,13 +29,15 @@ ObjectTemplate blockTemplate(std::shared_ptr<Material> material) {
                 collider.size = Vec3(0.8f, 0.65f, 0.8f);
                 collider.setEnabled(false);
 
-                GameObject& mesh = scene.createObject("Mesh", &root.transform());
+                // The part that turns (the skills rock and spin it): the cube with its label.
+                GameObject& body = scene.createObject("Body", &root.transform());
+                GameObject& mesh = scene.createObject("Mesh", &body.transform());
                 mesh.transform().setLocalScale(Vec3(0.8f, 0.65f, 0.8f));
                 mesh.addComponent<MeshRenderer>(MeshRenderer::Mesh::Cube, material);
 
                 // The label's own scale is its size: the game shrinks it for long numbers, and
                 // it shrinks with the block when a finished block flies into its icon.
-                GameObject& labelObject = scene.createObject("Label", &root.transform());
+                GameObject& labelObject = scene.createObject("Label", &body.transform());
                 labelObject.transform().setLocalScale(kLabelScale);
                 labelObject.transform().setLocalPosition(Vec3(0.0f, 0.0f, -0.401f));
                 auto& label = labelObject.addComponent<TextLabel3D>();
@@ -105,6 +107,7 @@ GameObject& groundPiece(Scene& scene, Transform& parent, const std::string& name
 ObjectTemplate levelTemplate(const GameData& data, ObjectTemplate tower, ObjectTemplate block) {
     auto top = makeMaterial(style::kGroundTop, "GroundTop");
     auto bottom = makeMaterial(style::kGroundBottom, "GroundBottom");
+    auto floorMaterial = makeMaterial(style::kFloor, "Floor");
     std::string name = data.endless.levelObjectName;
     int startMin = data.StartMinNumber, startMax = data.StartMaxNumber;
     int towerNumber = data.TowerNumber;
@@ -117,6 +120,12 @@ ObjectTemplate levelTemplate(const GameData& data, ObjectTemplate tower, ObjectT
                     groundPiece(scene, ground.transform(), "TopGround", -0.15f, 1.6f, top);
                 GameObject& bottomPiece =
                     groundPiece(scene, ground.transform(), "BottomGround", -0.45f, 2.4f, bottom);
+                // The floor the row stands on runs toward the camera, so that no empty band
+                // opens under the ground however far back a wide row puts the camera.
+                GameObject& floor = scene.createObject("Floor", &ground.transform());
+                floor.transform().setLocalPosition(Vec3(0.0f, -0.75f, -14.0f));
+                floor.transform().setLocalScale(Vec3(80.0f, 0.3f, 26.0f));
+                floor.addComponent<MeshRenderer>(MeshRenderer::Mesh::Cube, floorMaterial);
                 scene.createObject("Towers", &root.transform());
 
                 auto& settings = root.addComponent<LevelSettings>();
@@ -160,19 +169,40 @@ ObjectTemplate coinTemplate() {
             }};
 }
 
-// "COMBO X" label: pops up, floats a little and fades; it stays in the scene.
+// "COMBO X" label: a solid pill in the lane under the score, clear of the towers, the score and
+// the banners. The game puts the label at (0, 550) from the top of the screen; the pill hangs
+// from there (its pivot far above it) down to just under the score. It shows at once and fades
+// after a moment, and each new one lies whole over the one before, so combos never garble.
+// It stays in the scene.
 ObjectTemplate comboTemplate() {
     return {"ComboEffect", [](Scene& scene) -> GameObject& {
+                const Vec2 size{520.0f, 84.0f};
+                const float top = -350.0f, anchorY = 550.0f;
                 GameObject& o = scene.createObject("ComboEffect");
-                o.addComponent<RectTransform>().anchorAt({0.5f, 0.5f}, {700.0f, 160.0f});
-                ui::label(scene, o, "ComboText", {{0.5f, 0.5f}, {700.0f, 160.0f}}, "COMBO X",
-                          110.0f, style::kAccent);
+                auto& rect = o.addComponent<RectTransform>();
+                rect.pivot = Vec2(0.5f, 1.0f + (anchorY - top) / size.y);
+                rect.anchorAt({0.5f, 1.0f}, size, {0.0f, anchorY});
+                auto& pill = o.addComponent<Image>();
+                pill.color = style::kAccent;
+                pill.look = Image::RoundedRect{size.y * 0.5f};
+                Text& text = ui::label(scene, o, "ComboText", {{0.5f, 0.5f}, size}, "COMBO X",
+                                       60.0f, style::kBlockLabel);
+                Handle<Image> pillHandle = pill;
+                Handle<Text> textHandle = text;
                 auto& anim = o.addComponent<TweenAnimation>();
                 anim.playOnStart = false;
-                anim.steps = {
-                    scaleStep(Vec3(0.4f), Vec3(1.0f), 0.25f, Ease::OutBack),
-                    scaleStep(Vec3(1.0f), Vec3(0.0f), 0.3f, Ease::InBack, 0.7f),
+                TweenAnimation::Step fade;
+                fade.kind = TweenAnimation::StepKind::Float;
+                fade.from = Vec3(1.0f);
+                fade.to = Vec3(0.0f);
+                fade.duration = 0.3f;
+                fade.delay = 0.9f;
+                fade.ease = Ease::InQuad;
+                fade.setter = [pillHandle, textHandle](float alpha) {
+                    if (pillHandle) pillHandle->color.a = alpha;
+                    if (textHandle) textHandle->color.a = alpha;
                 };
+                anim.steps = {fade};
                 return o;
             }};
 }
@@ -191,7 +221,7 @@ PlayTemplates makePlayTemplates(const GameData& data) {
     t.mergeParticle = burst("MergeParticle", 18, 0.55f, 3.2f, 0.11f);
     t.mergeDoubleParticle = burst("MergeDoubleParticle", 60, 0.9f, 5.0f, 0.14f);
     t.bombEffect = burst("BombEffect", 40, 0.7f, 4.5f, 0.13f);
-    t.shuffleParticle = burst("ShuffleParticle", 14, 0.5f, 2.5f, 0.09f);
+    t.shuffleParticle = burst("ShuffleParticle", 22, 0.6f, 4.0f, 0.1f);
     return t;
 }
 

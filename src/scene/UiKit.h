@@ -34,4 +34,14 @@ Button& button(Scene& scene, GameObject& parent, const std::string& name, Place 
                const std::string& caption, float fontSize, std::string handler,
                std::string argument, std::function<void()> onClick);
 
+// Writes long numbers in a label short (12.3K, 1.2M) once they have more than maxDigits
+// digits, so that they fit their box.
+void keepCompact(Text& label, int maxDigits);
+std::string compactNumber(const std::string& digits, int maxDigits);
+
+// A dim caption and its value side by side ("BEST 120"), with a gap between them whatever the
+// value's length; the value label is handed back through value.
+void captionAndValue(Scene& scene, GameObject& parent, const std::string& name, Place place,
+                     float fontSize, Handle<Text>* value, const std::string& caption = "BEST");
+
 }  // namespace zel::ui

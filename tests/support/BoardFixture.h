@@ -152,10 +152,13 @@ class BoardFixture {
                     GameObject& mesh = scene.createObject("Mesh", &root.transform());
                     mesh.transform().setLocalScale(Vec3(0.8f, 0.65f, 0.8f));
                     mesh.addComponent<MeshRenderer>(MeshRenderer::Mesh::Cube, material);
+                    // The label on the face toward the camera, as in the play scene.
                     GameObject& label = scene.createObject("Label", &root.transform());
+                    label.transform().setLocalPosition(Vec3(0.0f, 0.0f, -0.401f));
                     auto& block = root.addComponent<Block>();
                     block.MeshObject = mesh;
                     block.NumberText = label.addComponent<TextLabel3D>();
+                    block.NumberText->offset = Vec3(0.0f);
                     return root;
                 }};
     }

@@ -17,6 +17,7 @@
 #include "render/CameraView.h"
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
+#include "scene/GameData.h"
 
 namespace zel {
 
@@ -64,7 +65,7 @@ class DesktopApp {
           window_(window),
           input_(window.sdl()),
           engine_(engineConfig(options, window.drawableSize(), !options.screenshot.empty())),
-          renderer_(ZEL_ASSETS_DIR, engine_.log()) {}
+          renderer_(GameData::assetsDir(), engine_.log()) {}
 
     int run(const SceneBuilder& builder) {
         bool screenshotRun = !options_.screenshot.empty();
@@ -107,9 +108,9 @@ class DesktopApp {
   private:
     // Plays the script's commands in the window at the fixed frame time, as headless would.
     int playScript() {
-        std::ifstream file(options_.script);
-        if (!file) {
-            std::cerr << "zelvora: cannot read the script " << options_.script << "\n";
+        std::ifstream file;
+        if (std::string error = ScriptRunner::openScript(options_.script, file); !error.empty()) {
+            std::cerr << "zelvora: " << error << "\n";
             return 2;
         }
         engine_.frame();

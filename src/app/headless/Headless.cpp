@@ -21,9 +21,8 @@ int runHeadless(const AppOptions& options) {
     }
     std::ifstream file;
     if (!options.script.empty()) {
-        file.open(options.script);
-        if (!file) {
-            std::cerr << "error: cannot read the script " << options.script << '\n';
+        if (std::string error = ScriptRunner::openScript(options.script, file); !error.empty()) {
+            std::cerr << "error: " << error << '\n';
             return 2;
         }
     }

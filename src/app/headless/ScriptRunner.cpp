@@ -1,6 +1,8 @@
 #include "app/headless/ScriptRunner.h"
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -43,10 +45,60 @@ constexpr long kMaxFrames = 120L * 60 * 60 * 24;
 ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out, std::ostream& err)
     : engine_(engine), out_(out), err_(err) {}
 
+std::string ScriptRunner::openScript(const std::string& path, std::ifstream& file) {
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status))
+        return "the script " + path + " is a directory, not a file of commands";
+    file.open(path, std::ios::binary);
+    if (!file) return "cannot read the script " + path;
+    return "";
+}
+
+std::string ScriptRunner::quoted(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    std::string out = "'";
+    for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F && c != '\\' && c != '\'') {
+            out += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        }
+    }
+    out += "'";
+    if (text.size() > kShown) out += "...";
+    return out;
+}
+
 void ScriptRunner::run(std::istream& in) {
-    std::string line;
     int number = 0;
-    while (!quit_ && std::getline(in, line)) runLine(line, ++number);
+    std::string line;
+    while (!quit_ && in) {
+        // Read up to a line end, keeping no more than the longest line a script may have.
+        line.clear();
+        std::size_t length = 0;
+        bool ended = false;
+        for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+            if (c == '\n') {
+                ended = true;
+                break;
+            }
+            if (length++ < kMaxLineBytes) line += static_cast<char>(c);
+        }
+        if (!ended && length == 0) break;
+        ++number;
+        if (length > kMaxLineBytes) {
+            line_ = number;
+            error("a line of " + std::to_string(length) + " bytes, longer than the " +
+                  std::to_string(kMaxLineBytes) + " a command may have: " + quoted(line));
+            continue;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        runLine(line, number);
+    }
 }
 
 bool ScriptRunner::runLine(const std::string& line, int lineNumber) {
@@ -86,7 +138,7 @@ double ScriptRunner::argNumber(const std::vector<std::string>& args, std::size_t
         if (used != args[i].size() || !std::isfinite(v)) throw std::invalid_argument(what);
         return v;
     } catch (const std::exception&) {
-        throw ScriptError(what + " must be a number, not '" + args.at(i) + "'");
+        throw ScriptError(what + " must be a number, not " + quoted(args.at(i)));
     }
 }
 
@@ -94,7 +146,7 @@ int ScriptRunner::argInt(const std::vector<std::string>& args, std::size_t i,
                          const std::string& what) {
     double v = argNumber(args, i, what);
     if (v != std::floor(v) || std::fabs(v) > 1e9)
-        throw ScriptError(what + " must be a whole number, not '" + args.at(i) + "'");
+        throw ScriptError(what + " must be a whole number, not " + quoted(args.at(i)));
     return static_cast<int>(v);
 }
 
@@ -135,10 +187,10 @@ void ScriptRunner::tapAt(Vec2 screen) {
 void ScriptRunner::clickButton(const std::string& handler, const std::string& argument) {
     auto buttons = UiEvents::findButtons(engine_.scene(), handler, argument);
     if (buttons.empty())
-        throw ScriptError("no active button bound to " + handler +
-                          (argument.empty() ? std::string() : " " + argument));
+        throw ScriptError("no active button bound to " + quoted(handler) +
+                          (argument.empty() ? std::string() : " " + quoted(argument)));
     if (!buttons.back()->click())
-        throw ScriptError("the button bound to " + handler + " is not interactable");
+        throw ScriptError("the button bound to " + quoted(handler) + " is not interactable");
 }
 
 void ScriptRunner::execute(const std::string& command, const std::vector<std::string>& args) {
@@ -196,11 +248,21 @@ void ScriptRunner::execute(const std::string& command, const std::vector<std::st
         // The window or page is put aside, as a player's phone does.
         expectArgs(args, 0, 0);
         if (M_Level::I) M_Level::I->onFocusLost();
+    } else if (command == "level") {
+        // A fresh start of level N of the table (1 is the first): the saved game is deleted,
+        // the level number stored and the scene reloaded; its start screen is up after this.
+        expectArgs(args, 1, 1);
+        int n = argInt(args, 0, "the level");
+        if (n < 1) throw ScriptError("levels are numbered from 1, not " + args[0]);
+        if (M_Level::I) M_Level::I->DeleteSave();
+        engine_.prefs().setInt("LevelNumber", n - 1);
+        engine_.requestReload();
+        engine_.runFrames(2);
     } else if (command == "quit") {
         expectArgs(args, 0, 0);
         quit_ = true;
     } else {
-        throw ScriptError("unknown command '" + command + "'");
+        throw ScriptError("unknown command " + quoted(command));
     }
     out_.flush();
 }

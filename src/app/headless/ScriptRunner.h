@@ -3,8 +3,10 @@
 // make the exit status non-zero; the game goes on.
 #pragma once
 
+#include <fstream>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Math.h"
@@ -17,6 +19,15 @@ class Tower;
 class ScriptRunner {
   public:
     ScriptRunner(Engine& engine, std::ostream& out, std::ostream& err);
+
+    // A script line longer than this is an error, and only its start is kept.
+    static constexpr std::size_t kMaxLineBytes = 4096;
+
+    // Opens a script file; an error message (naming the path) when it is not a readable file.
+    static std::string openScript(const std::string& path, std::ifstream& file);
+    // Outside text as an error line shows it: a short prefix, in quotes, with bytes that do not
+    // print written as \xNN.
+    static std::string quoted(std::string_view text);
 
     // Runs every line of the stream until its end or a `quit`.
     void run(std::istream& in);

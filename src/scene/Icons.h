@@ -1,0 +1,20 @@
+// Small pictures of the play scene's interface, drawn from its shapes: the coin, the settings
+// gear, the snowflake of the freeze and the pointing hand of the first-move hint.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "scene/UiKit.h"
+
+namespace zel::ui {
+
+// A gold coin with a rim; the place's size is its diameter.
+Image& coinIcon(Scene& scene, GameObject& parent, Place place);
+// A round button showing a gear.
+Button& gearButton(Scene& scene, GameObject& parent, const std::string& name, Place place,
+                   std::string handler, std::function<void()> onClick);
+// A wave marker: three stacked bars, the picture of a wave of new blocks.
+GameObject& waveIcon(Scene& scene, GameObject& parent, Place place, Color color);
+
+}  // namespace zel::ui

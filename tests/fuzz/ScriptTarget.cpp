@@ -1,0 +1,52 @@
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "FuzzGame.h"
+#include "FuzzTargets.h"
+#include "app/headless/ScriptRunner.h"
+
+namespace zel::fuzz {
+
+namespace {
+
+// Lines that would run more than this many frames are left out: a long wait is valid and
+// slow, and a fuzzer would spend its time in it.
+constexpr double kMaxFramesPerLine = 600;
+
+bool runsLong(const std::string& line) {
+    std::istringstream in(line);
+    std::string command, value;
+    in >> command >> value;
+    if (command != "frames" && command != "wait") return false;
+    // Read as the script runner reads numbers.
+    double n = std::strtod(value.c_str(), nullptr);
+    return std::fabs(command == "wait" ? n * 120 : n) > kMaxFramesPerLine || n != n;
+}
+
+}  // namespace
+
+// The first byte picks the mode; the rest is the script.
+int script(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    FuzzGame game(data[0] & 1);
+    game.start();
+    std::istringstream text(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    std::string kept;
+    for (std::string line; std::getline(text, line);)
+        if (!runsLong(line)) kept += line + "\n";
+    std::ostringstream out, err;
+    ScriptRunner runner(game.engine(), out, err);
+    std::istringstream in(kept);
+    runner.run(in);
+    std::istringstream errors(err.str());
+    for (std::string line; std::getline(errors, line);) {
+        if (line.rfind("error: ", 0) != 0) broken("every error line starts with error: " + line);
+        if (line.size() > 400) broken("an error line quotes only a short prefix: " + line);
+    }
+    game.checkBoard();
+    return 0;
+}
+
+}  // namespace zel::fuzz
