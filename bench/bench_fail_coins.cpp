@@ -3,7 +3,9 @@
 // the coins fly, against the 8.33 ms budget of 120 frames a second.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <algorithm>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -49,22 +51,35 @@ double millisecondsOf(auto&& work) {
         .count();
 }
 
+// CPU milliseconds of this thread, page faults included, waits for a busy machine not.
+double threadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 void BM_FailScreenFrame(benchmark::State& state) {
     // The first such frame of the process (the benchmark runs first) pays for memory the
-    // process has not touched yet: it is reported apart, with the slowest.
-    double first = -1.0, slowest = 0.0;
+    // process has not touched yet: it is reported apart (also in CPU time), with the slowest.
+    double first = -1.0, firstCpu = 0.0, slowest = 0.0;
     for (auto _ : state) {
         LostGame game;
         // The delayed call runs inside a frame; this is that frame.
+        double cpu = threadMilliseconds();
         double ms = millisecondsOf([&] {
             M_Level::I->ShowFailScreen();
             game.engine->frame();
         });
-        if (first < 0.0) first = ms;
+        cpu = threadMilliseconds() - cpu;
+        if (first < 0.0) {
+            first = ms;
+            firstCpu = cpu;
+        }
         slowest = std::max(slowest, ms);
         state.SetIterationTime(ms / 1000.0);
     }
     state.counters["first_ms"] = first;
+    state.counters["first_cpu_ms"] = firstCpu;
     state.counters["slowest_ms"] = slowest;
     state.counters["coins"] = kScore / 10;
     state.counters["budget_ms"] = kBudgetMs;

@@ -66,6 +66,7 @@ TEST(Analytics, EventsAreAppendedAsOneJsonLineEach) {
                               {"score", 1250},
                               {"level", "Level 3"}}));
     EXPECT_EQ(withoutTime(nlohmann::json::parse(lines[2]))["success"], true);
+    EXPECT_NE(lines[1].find(R"("score":1250.0,)"), std::string::npos) << "the score is a float";
     EXPECT_EQ(lines[0].rfind(R"({"event":"game_started")", 0), 0u) << "the event name comes first";
 }
 

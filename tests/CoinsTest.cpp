@@ -2,6 +2,8 @@
 // share only as each one lands on its landing object.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/FlowFixture.h"
 
 namespace zel {
@@ -159,6 +161,60 @@ TEST(Coins, EffectsOverlapAndEachPaysItsOwnShare) {
     EXPECT_EQ(s.level().MoneyAmount, 59);
     EXPECT_EQ(s.h.pref("MoneyAmount"), 59);
     EXPECT_TRUE(s.level().coinEffects.empty());
+}
+
+TEST(Coins, CoinsStillInTheAirArePaidWhenTheSceneGoes) {
+    struct Case {
+        const char* name;
+        bool levelMode;
+        const char* leaveBy;  // "restartButton", "nextButton" or "quit"
+    };
+    const Case cases[] = {
+        {"RESTART at once on a lost game's fail screen", false, "restartButton"},
+        {"NEXT while a reward still flies", true, "nextButton"},
+        {"REPLAY while a reward still flies", true, "restartButton"},
+        {"the app quits while a reward still flies", false, "quit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dir = std::make_shared<test::TempDir>();
+        int owed = 0, flying = 0;
+        {
+            FlowHarness h(c.levelMode, {}, 1, dir);
+            h.setPrefs({{"MoneyAmount", 150}});
+            h.begin();
+            M_Level& level = h.level();
+            if (c.levelMode) level.PlayButtonForLevelFake();
+            if (std::string(c.name).find("fail screen") != std::string::npos) {
+                level.ScoreInt = 935;
+                level.IsFail = true;
+                h.seconds(3.9);
+                ASSERT_TRUE(test::shown(level.FailScreen));
+                owed = flying = 93;
+            } else {
+                level.MoneyShowEffect(
+                    100, Vec3(540, 960, 0), *level.coinCounterTarget(),
+                    level.CheckPointScreens[0]->transform().parent()->gameObject(), 5);
+                h.seconds(0.5);
+                owed = 100;
+                flying = 20;
+            }
+            ASSERT_EQ(h.coinsInFlight(), flying);
+            if (std::string(c.leaveBy) == "quit") {
+                h.engine().shutdown();
+            } else {
+                if (std::string(c.leaveBy) == "nextButton")
+                    level.nextButton();
+                else
+                    level.restartButton();
+                h.frames(2);
+                EXPECT_EQ(h.coinsInFlight(), 0);
+                EXPECT_EQ(h.level().MoneyAmount, 150 + owed) << "the new scene shows them";
+            }
+        }
+        test::Harness after(dir);
+        EXPECT_EQ(after.engine().prefs().getInt("MoneyAmount"), 150 + owed);
+    }
 }
 
 }  // namespace

@@ -32,6 +32,19 @@ TEST_P(FuzzCorpus, EveryCaseRunsThroughItsTarget) {
     }
 }
 
+// The valid saves of the corpus reach the restore: a target that never resumes a game would
+// fuzz nothing past the file's first check.
+TEST(FuzzCorpusSaveGame, TheValidSavesAreResumed) {
+    int before = fuzz::savedGamesResumed();
+    for (const char* name : {"endless-written.json", "levels-written.json"}) {
+        std::ifstream in(fs::path(ZEL_FUZZ_CORPUS_DIR) / "savegame" / name, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_FALSE(bytes.empty()) << name;
+        fuzz::saveGame(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    }
+    EXPECT_EQ(fuzz::savedGamesResumed() - before, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Fuzz, FuzzCorpus, ::testing::ValuesIn(fuzz::targets()),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -362,6 +362,7 @@ TEST(GameEnd, NextAndRestartReloadTheScene) {
         ASSERT_EQ(finished.size(), 1u);
         EXPECT_EQ(finished[0].args["success"], c.success);
         EXPECT_EQ(finished[0].args["score"], 1000);
+        EXPECT_TRUE(finished[0].args["score"].is_number_float());
         EXPECT_EQ(finished[0].args["level"], "Level 005") << "the level just played";
         EXPECT_EQ(h.engine().files().exists("LevelObject.json"), c.saveKept);
         EXPECT_TRUE(h.engine().reloadPending());

@@ -133,6 +133,29 @@ TEST(Screens, ALostGameShowsItsReasonAndANewBest) {
     EXPECT_EQ(badge->activeInHierarchy(), scored);
 }
 
+TEST(ComboLabel, EachNewLabelCoversTheOneBeforeWhole) {
+    test::PlayHarness h(false, 3);
+    h.frames(1);
+    // The first board's cascade: two combos in a row.
+    h.script("button PlayButton 1\nframes 2\ntap-tower 0\nwait 0.3\ntap-tower 1\nwait 1.2\n");
+    Transform& canvas = h.scene().findWithTag("Canvas")->transform();
+    std::vector<GameObject*> labels;
+    for (Transform* child : canvas.children())
+        if (child->gameObject().name() == "ComboEffect") labels.push_back(&child->gameObject());
+    ASSERT_GE(labels.size(), 2u);
+    GameObject& last = *labels.back();
+    GameObject& before = *labels[labels.size() - 2];
+    Rect a = screenRect(*last.getComponent<RectTransform>());
+    Rect b = screenRect(*before.getComponent<RectTransform>());
+    EXPECT_EQ(a.min, b.min);
+    EXPECT_EQ(a.max, b.max);
+    // The newest is drawn last, solid, over the one before.
+    EXPECT_GT(last.transform().siblingIndex(), before.transform().siblingIndex());
+    EXPECT_EQ(last.getComponent<Image>()->color.a, 1.0f);
+    EXPECT_EQ(last.transform().child(0)->gameObject().getComponent<Text>()->text,
+              "COMBO X" + std::to_string(labels.size() + 1));  // the chain's combos: X2, X3
+}
+
 // Whether the hint's hand is shown, and over which tower (by x), or -1 when hidden.
 float hintOver(test::PlayHarness& h) {
     GameObject* hand = h.scene().find("Hand");

@@ -411,6 +411,13 @@ TEST(SavedGame, UnusableFileIsKeptAsideAndANewGameStarts) {
                                    {"BlockNumber", std::vector<int>(60, 1)}};
          }),
          "BlockInfos[2].BlockAmount"},
+        // Found by the saved-game fuzz target: a tower of 14 on a row of towers 7 high.
+        {"more blocks than the tower's height", changed([](ordered_json& j) {
+             j["BlockInfos"][2] = {{"BlockAmount", 8},
+                                   {"BlockYPos", std::vector<float>(8, 0.5f)},
+                                   {"BlockNumber", std::vector<int>(8, 1)}};
+         }),
+         "BlockInfos[2].BlockAmount: 8 blocks, more than a tower holds (7)"},
         {"past the size limit", good.dump() + std::string(1024 * 1024, ' '), "more than the"},
     };
     for (const Case& c : cases) {

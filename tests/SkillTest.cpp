@@ -112,6 +112,21 @@ TEST(SkillPrices, AFreeSkillIsAlwaysOpenAndCostsNothing) {
     EXPECT_FALSE(closedOn(s.level().SkillBar, "Bomb"));
 }
 
+// A second press while a skill runs would pay again and lose track of the first skill's
+// wobbling candidates: it does nothing.
+TEST(SkillPrices, OneSkillAtATime) {
+    SkillScene s({{1, 2}, {3}, {4}});
+    s.buy("BombSkillButton");
+    int coins = s.level().MoneyAmount;
+    for (const char* skill : {"BombSkillButton", "ChangeSkillButton", "ShuffleSkillButton"})
+        s.buy(skill);
+    EXPECT_EQ(s.level().MoneyAmount, coins);
+    EXPECT_TRUE(s.input().BombSkillPart);
+    EXPECT_FALSE(s.input().ChangeSkillPart);
+    EXPECT_FALSE(s.input().ChangeInfo->activeSelf());
+    EXPECT_FALSE(s.input().ShuffleInfo->activeSelf());
+}
+
 // The bar shown the first time 10 is reached carries the prices and opens with the coins, as
 // the other bar does.
 TEST(SkillPrices, TheFirstTimeBarFollowsTheCoins) {

@@ -17,7 +17,7 @@
     setStatus: function (text) {
       var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
       if (m) progress.style.width = (100 * Number(m[1]) / Math.max(1, Number(m[2]))) + '%';
-      if (text) status.textContent = text.replace(/\s*\(.*\)$/, '…');
+      if (text) status.textContent = text.replace(/\s*\(.*\)$/, '').replace(/\.+$/, '') + '…';
     },
     onRuntimeInitialized: function () {
       progress.style.width = '100%';

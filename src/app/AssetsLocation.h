@@ -12,7 +12,7 @@ namespace zel {
 
 struct AssetsLocation {
     std::filesystem::path dir;  // empty: none found, the built-in place stays
-    std::string error;  // --assets named something that is not a folder of the game's data
+    std::string error;          // --assets named something that is not a folder of the game's data
 };
 
 // The folders tried, in order, for an executable at exe.

@@ -113,4 +113,10 @@ std::string Block::labelFor(int number, bool powerOfTwo) {
     return std::to_string(twoToThe(number));
 }
 
+void Block::startCarried() {
+    restTween.kill();
+    stopSkillMove();
+    InMotion = true;
+}
+
 }  // namespace zel

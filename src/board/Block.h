@@ -25,6 +25,14 @@ class Block : public Component {
     bool FailColor = false;
     bool BlockReachTarget = false;
     int TargetInt = 0;
+    // A flight or a merge chain's slide is carrying the block to its slot; waves leave it to
+    // them, and it settles into the slot of its place when they end.
+    bool InMotion = false;
+    // The wave's rise or a settle moving the block into its slot; a lift, a flight or a slide
+    // that takes the block over stops it.
+    TweenRef restTween;
+    // The block is taken over by a lift, a flight or a slide.
+    void startCarried();
 
     void start() override;
     void update() override;

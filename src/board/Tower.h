@@ -62,6 +62,12 @@ class Tower : public Component {
     bool isFull() const { return blockCount() >= TowerHeight; }
     // Local position of slot i under the block parent, from the controller's geometry.
     static Vec3 slotPosition(int index);
+    // The block's place in Blocks, or -1.
+    int indexOf(const GameObject& block) const;
+    // Moves the block into the slot of its place in the stack if it is not there (a wave or a
+    // merge changed its place while it moved); a block not in the tower or still carried by a
+    // flight or a slide is left alone.
+    void settleBlock(GameObject& block);
 
   private:
     // Slot i from this tower's own copy of the slot geometry.

@@ -22,6 +22,9 @@ constexpr int kHighestWaveNumber = 14;
 // Draws a wave block may take to find an allowed number before it settles on the nearest one.
 constexpr int kWaveDrawLimit = 200;
 constexpr float kRiseSeconds = 0.3f;
+// A block whose place changed while it moved slips into its slot this quickly.
+constexpr float kSettleSeconds = 0.1f;
+constexpr float kSlotTolerance = 1e-4f;
 // Beyond this a draw is out of range whatever it is; keeps the conversion to int defined.
 constexpr float kDrawMagnitudeLimit = 1.0e6f;
 const Vec3 kThrowLift(0.0f, 150.0f, 0.0f);
@@ -77,13 +80,41 @@ void Tower::NewSetTower(float Avarage, bool helpSet) {
     if (overflow) throwTopBlock();
 
     int last = blockCount() - 1;
+    Handle<Tower> self(this);
     for (int i = 0; i <= last; ++i) {
-        if (!Blocks[i]) continue;
+        GameObject* block = Blocks[i].get();
+        if (!block) continue;
         if (overflow && i == last) continue;  // thrown, not moved
+        // A block in flight or sliding reaches its new slot when that move ends.
+        Block* b = block->getComponent<Block>();
+        if (!b || b->InMotion) continue;
         // A block still settling after a skill rises from where it is instead.
-        if (Block* block = blockAt(i)) block->stopSkillMove();
-        tween::localMove(Blocks[i]->transform(), localSlot(i), kRiseSeconds);
+        b->stopSkillMove();
+        Handle<GameObject> moved(*block);
+        b->restTween.kill();
+        b->restTween = tween::localMove(block->transform(), localSlot(i), kRiseSeconds)
+                           .onComplete([self, moved] {
+                               // The stack may have changed under the rise (a merge chain slid on).
+                               if (Tower* tower = self.get())
+                                   if (GameObject* b = moved.get()) tower->settleBlock(*b);
+                           });
     }
+}
+
+int Tower::indexOf(const GameObject& block) const {
+    for (int i = 0; i < blockCount(); ++i)
+        if (Blocks[static_cast<std::size_t>(i)].get() == &block) return i;
+    return -1;
+}
+
+void Tower::settleBlock(GameObject& block) {
+    int index = indexOf(block);
+    Block* b = block.getComponent<Block>();
+    if (index < 0 || !b || b->InMotion) return;
+    Vec3 slot = localSlot(index);
+    if (glm::length(block.transform().localPosition() - slot) <= kSlotTolerance) return;
+    b->restTween.kill();
+    b->restTween = tween::localMove(block.transform(), slot, kSettleSeconds);
 }
 
 int Tower::drawWaveNumber(float average) {

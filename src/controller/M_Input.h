@@ -149,8 +149,11 @@ class M_Input : public Component {
                  Tower& towerScript);
 
     // --- Merges (controller/Merges.cpp) ---
+    // bottom: the block to merge away when the chain has already taken it off the tower (the
+    // block a slide went onto); by default the block under TopBlock.
     Routine CheckToMerge(Handle<GameObject> tower, Handle<GameObject> TopBlock, float MoveTime,
-                         float EnterTime, Handle<Tower> towerScript);
+                         float EnterTime, Handle<Tower> towerScript,
+                         Handle<GameObject> bottom = {});
     bool IsSetAvailable();
     void FreezeChange(bool on);
 

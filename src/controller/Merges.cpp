@@ -52,10 +52,10 @@ void setActive(const Handle<GameObject>& object, bool active) {
 }  // namespace
 
 Routine M_Input::CheckToMerge(Handle<GameObject> tower, Handle<GameObject> TopBlock, float MoveTime,
-                              float EnterTime, Handle<Tower> towerScript) {
+                              float EnterTime, Handle<Tower> towerScript,
+                              Handle<GameObject> bottom) {
     MergeTime = true;
-    Handle<GameObject> bottom;
-    if (Tower* t = towerScript.get()) {
+    if (Tower* t = towerScript.get(); t && !bottom) {
         bottom = secondFromTop(*t);
         if (bottom) std::erase(t->Blocks, bottom);
     }
@@ -107,21 +107,37 @@ Routine M_Input::CheckToMerge(Handle<GameObject> tower, Handle<GameObject> TopBl
         endMergeChain(towerScript.get());
         co_return;
     }
-    Vec3 lowered = TopBlock->transform().position() - Vec3(0.0f, perYpos, 0.0f);
-    tween::move(TopBlock->transform(), lowered, kSlideSeconds).setEase(Ease::InQuart);
+    t = towerScript.get();
+    if (!t) {
+        endMergeChain(nullptr);
+        co_return;
+    }
+    // The block slid onto leaves the stack now, so the surviving block's place is the slot it
+    // slides into: a wave during the slide lifts both together.
+    Handle<GameObject> partner = secondFromTop(*t);
+    if (!partner || t->Blocks.back() != TopBlock) {
+        endMergeChain(t);
+        co_return;
+    }
+    std::erase(t->Blocks, partner);
+    if (Block* sliding = blockOf(TopBlock)) sliding->startCarried();
+    tween::localMove(TopBlock->transform(), slotPosition(t->indexOf(*TopBlock)), kSlideSeconds)
+        .setEase(Ease::InQuart);
     co_await waitSeconds(kSlideSeconds);
 
     t = towerScript.get();
     top = blockOf(TopBlock);
+    if (top) top->InMotion = false;
     if (!t || !top) {
         endMergeChain(t);
         co_return;
     }
+    t->settleBlock(*TopBlock);
     ComboInt += 1;
     showComboLabel();
     top->MergeEffect();
-    setActive(secondFromTop(*t), false);
-    startRoutine(CheckToMerge(tower, TopBlock, 0.0f, 0.0f, towerScript));
+    setActive(partner, false);
+    startRoutine(CheckToMerge(tower, TopBlock, 0.0f, 0.0f, towerScript, partner));
     if (ComboInt == 3) freezeCountdown(TopBlock);
 }
 

@@ -53,8 +53,11 @@ void M_Input::TouchForExit(GameObject& hitObject) {
     Block_ = tower->Blocks.back();
     tower->Blocks.pop_back();
     Target = entryPoint(*tower);
-    // A block still settling after a skill is lifted from where it is.
-    if (Block* lifted = liftedBlock()) lifted->stopSkillMove();
+    // A block still settling after a skill, or into its slot, is lifted from where it is.
+    if (Block* lifted = liftedBlock()) {
+        lifted->stopSkillMove();
+        lifted->restTween.kill();
+    }
 
     Handle<M_Input> self(this);
     blockExitTween = tween::move(Block_->transform(), Target, ExitAnimTime).onComplete([self] {
@@ -147,15 +150,24 @@ void M_Input::BlockGo(GameObject& block, Vec3 firstPos, Vec3 secondPos, bool isM
     Handle<M_Input> self(this);
     Handle<GameObject> moving(block);
     Handle<Tower> tower(towerScript);
+    if (auto* carried = block.getComponent<Block>()) carried->startCarried();
     tween::move(block.transform(), firstPos, MoveAnimTime).onComplete([=] {
         M_Input* me = self.get();
         GameObject* b = moving.get();
         if (!me || !b) return;
         if (!isMerge && MySoundSystem::Instance) MySoundSystem::Instance->PlaySound("Fall", 0.1f);
-        TweenRef descent = tween::localMove(b->transform(), secondPos, me->EnterAnimTime);
+        // The slot of the block's place now: a wave during the flight has lifted the stack.
+        Vec3 slot = secondPos;
+        if (Tower* t = tower.get())
+            if (int index = t->indexOf(*b); index >= 0) slot = me->slotPosition(index);
+        TweenRef descent = tween::localMove(b->transform(), slot, me->EnterAnimTime);
         const Curve& curve = isMerge ? me->MergeFallCurve : me->NotMergeFallCurve;
         if (!curve.empty()) descent.setEase(curve);
         descent.onComplete([=] {
+            if (GameObject* landedBlock = moving.get()) {
+                if (auto* b = landedBlock->getComponent<Block>()) b->InMotion = false;
+                if (Tower* t = tower.get()) t->settleBlock(*landedBlock);
+            }
             if (M_Input* m = self.get()) m->landed(moving, isMerge, tower);
         });
     });

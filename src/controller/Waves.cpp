@@ -91,6 +91,9 @@ void M_Input::addWave(float average) {
 }
 
 void M_Input::NewSetButton() {
+    // A wave belongs to a game in play: before the board is ready and once the game has ended
+    // (lost or won, the end screen still to come) the button adds nothing.
+    if (!isGameStarted || isGameEnded) return;
     if (NewSetButtonObject)
         if (auto* animation = NewSetButtonObject->getComponent<TweenAnimation>())
             animation->restart();

@@ -156,6 +156,26 @@ void M_Level::MoneyShowEffect(int Amount, Vec3 startPos, GameObject& endPos,
     startRoutine(watchLandings(*this, effect));
 }
 
+void M_Level::PayCoinsInFlight() {
+    int owed = 0;
+    for (const auto& effect : coinEffects) {
+        for (CoinFlight& flight : effect->coins) {
+            if (flight.finished) continue;
+            flight.finished = true;
+            owed += effect->divide;
+            if (GameObject* coin = flight.coin.get()) {
+                engine().tweens().kill(*coin);
+                scene().destroy(*coin);
+            }
+        }
+    }
+    if (owed > 0) MoneyFunc(owed);
+}
+
+void M_Level::onApplicationQuit() {
+    PayCoinsInFlight();
+}
+
 Vec3 M_Level::screenPositionOf(const GameObject& element) {
     if (const auto* rect = element.getComponent<RectTransform>())
         return Vec3(screenRect(*rect).center(), 0.0f);

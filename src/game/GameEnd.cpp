@@ -183,15 +183,18 @@ void M_Level::ShowSuccessScreen() {
 }
 
 void M_Level::nextButton() {
+    // Coins the player has seen fly are theirs, landed or not.
+    PayCoinsInFlight();
     engine().prefs().setInt("LevelNumber",
                             limits::addHeld(LevelNumber, 1, 0, limits::kMaxLevelNumber));
-    engine().analytics().gameFinished(true, 1000, levelName());
+    engine().analytics().gameFinished(true, 1000.0f, levelName());
     DeleteSave();
     engine().requestReload();
 }
 
 void M_Level::restartButton() {
-    engine().analytics().gameFinished(false, 1000, levelName());
+    PayCoinsInFlight();
+    engine().analytics().gameFinished(false, 1000.0f, levelName());
     engine().requestReload();
 }
 
@@ -201,7 +204,7 @@ void M_Level::DeleteSave() {
 }
 
 void M_Level::SendFinishEvent() {
-    engine().analytics().gameFinished(true, ScoreInt, "Zelvora");
+    engine().analytics().gameFinished(true, static_cast<float>(ScoreInt), "Zelvora");
 }
 
 void M_Level::PauseButton(bool pauseBool) {

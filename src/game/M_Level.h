@@ -91,6 +91,8 @@ class M_Level : public Component {
 
     void awake() override;
     void onDestroy() override;
+    // The app quits: coins still in flight are paid (game/Coins.cpp).
+    void onApplicationQuit() override;
     // The start sequence (game/GameStart.cpp).
     void start() override;
     // The per-frame step: failure, success, checkpoints, labels (game/GameEnd.cpp).
@@ -115,6 +117,8 @@ class M_Level : public Component {
     static Vec3 screenPositionOf(const GameObject& element);
     // Where flying coins land: the first child of the coin counter (MoneyText's parent).
     GameObject* coinCounterTarget() const;
+    // Pays at once every coin still in flight, as if it had landed (before the scene goes).
+    void PayCoinsInFlight();
 
     // One flying coin and one running coin-flight effect (run-time state).
     struct CoinFlight {

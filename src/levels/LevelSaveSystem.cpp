@@ -84,8 +84,9 @@ std::string where(int tower, const char* field, std::size_t k) {
     return "BlockInfos[" + std::to_string(tower) + "]." + field + "[" + std::to_string(k) + "]";
 }
 
-// Why a record cannot be rebuilt on a row of towerCount towers, or "" when it can.
-std::string problemWith(const LevelType& level, int towerCount) {
+// Why a record cannot be rebuilt on a row of towerCount towers of towerHeight blocks (0: as many
+// as the authored data allows), or "" when it can.
+std::string problemWith(const LevelType& level, int towerCount, int towerHeight) {
     if (level.TowerAmount < 0 || level.TowerAmount > towerCount)
         return "TowerAmount: " + std::to_string(level.TowerAmount) + " towers, the board has " +
                std::to_string(towerCount);
@@ -101,10 +102,12 @@ std::string problemWith(const LevelType& level, int towerCount) {
                    std::to_string(largest);
     for (int t = 0; t < level.TowerAmount; ++t) {
         const BlockInfos& info = level.BlockInfos_[t];
-        if (info.BlockNumber.size() > kMaxBlocksPerTower)
+        std::size_t most =
+            towerHeight > 0 ? static_cast<std::size_t>(towerHeight) : kMaxBlocksPerTower;
+        if (info.BlockNumber.size() > most)
             return "BlockInfos[" + std::to_string(t) +
                    "].BlockAmount: " + std::to_string(info.BlockNumber.size()) +
-                   " blocks, more than a tower holds";
+                   " blocks, more than a tower holds (" + std::to_string(most) + ")";
         for (std::size_t k = 0; k < info.BlockNumber.size(); ++k)
             if (info.BlockNumber[k] < kSmallestBlockNumber ||
                 info.BlockNumber[k] > kLargestBlockNumber)
@@ -226,7 +229,9 @@ std::optional<LevelType> LevelSaveSystem::readSavedGame(const std::string& fileN
         return std::nullopt;
     }
     auto* settings = levelObjectOrSelf()->getComponent<LevelSettings>();
-    problem = problemWith(level, settings ? settings->TowerNumber : 0);
+    int height =
+        settings && settings->ManuelTowerHeight != 0 ? settings->ManuelTowerHeight : TowerHeight;
+    problem = problemWith(level, settings ? settings->TowerNumber : 0, height);
     if (!problem.empty()) return std::nullopt;
     return level;
 }

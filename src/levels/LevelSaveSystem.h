@@ -32,6 +32,9 @@ class LevelSaveSystem : public Component {
     Handle<GameObject> BottomGroundBlock;
     std::vector<float> TopBlockSizes;
     std::vector<float> BottomBlockSizes;
+    // The height of the tower template: a saved tower may hold no more (the game never saves a
+    // lost board, the only one with a tower over its height).
+    int TowerHeight = 0;
 
     void awake() override { I = this; }
     void onDestroy() override {

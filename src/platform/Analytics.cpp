@@ -61,10 +61,10 @@ void Analytics::gameStarted(std::string levelName) {
     send({kGameStarted, std::move(args)});
 }
 
-void Analytics::gameFinished(bool success, int score, std::string levelName) {
+void Analytics::gameFinished(bool success, float score, std::string levelName) {
     nlohmann::ordered_json args = nlohmann::ordered_json::object();
     args["success"] = success;
-    args["score"] = score;
+    args["score"] = static_cast<double>(score);
     args["level"] = std::move(levelName);
     send({kGameFinished, std::move(args)});
 }

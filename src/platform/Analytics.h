@@ -1,7 +1,8 @@
 // Analytics events: the game reports when a game starts and when it ends. Each event is a
 // name and a few arguments, with no personal data:
 //   game_started   {"level": level name}
-//   game_finished  {"success": true or false, "score": the final score, "level": level name}
+//   game_finished  {"success": true or false, "score": the final score (a float, written with
+//                  its decimal point), "level": level name}
 // By default they are appended as JSON lines to analytics.jsonl in the data directory, each
 // with the UTC time it was written: {"event":"game_started","level":"Level 3",
 // "time":"2025-01-31T12:00:00Z"}. Tests swap in a RecordingSink.
@@ -66,7 +67,7 @@ class Analytics {
     Analytics(Files& files, Log& log);
 
     void gameStarted(std::string levelName);
-    void gameFinished(bool success, int score, std::string levelName);
+    void gameFinished(bool success, float score, std::string levelName);
 
     // Replaces the sink; nullptr drops events from now on.
     void setSink(std::unique_ptr<AnalyticsSink> sink) { sink_ = std::move(sink); }

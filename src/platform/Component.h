@@ -1,7 +1,7 @@
 // Behaviour attached to a game object. The engine calls awake at creation, start before the
-// first update, update each frame, fixedUpdate each physics step and onDestroy when the
-// destruction takes effect. A component may also run timed routines and have methods called
-// by name after a delay.
+// first update, update each frame, fixedUpdate each physics step, onDestroy when the
+// destruction takes effect and onApplicationQuit when the application quits. A component may also
+// run timed routines and have methods called by name after a delay.
 #pragma once
 
 #include <functional>
@@ -38,6 +38,9 @@ class Component : public Object {
     virtual void update() { hasUpdate_ = false; }
     virtual void fixedUpdate() { hasFixedUpdate_ = false; }
     virtual void onDestroy() {}
+    // The application is about to quit: the last moment to settle what must outlive it (the
+    // preferences are written after this).
+    virtual void onApplicationQuit() {}
 
     // Starts a timed routine owned by this component: it runs at once up to its first wait
     // and stops when the component is destroyed.

@@ -50,6 +50,7 @@ bool Engine::hasCurrent() {
 void Engine::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    if (scene_) scene_->runApplicationQuit();
     prefs_.flushIfChanged();
 }
 
@@ -60,6 +61,8 @@ void Engine::loadScene(SceneBuilder builder) {
 
 void Engine::rebuildScene() {
     reloadRequested_ = false;
+    // A new scene starts with time running, whatever the one before left (a pause, say).
+    time_.timeScale_ = 1.0f;
     tweens_.killAll();
     scene_->clearForReload();
     if (builder_) scene_->build([&] { builder_(*scene_); });
@@ -98,6 +101,7 @@ void Engine::runFixedSteps(double scaledDelta) {
         time_.fixedAccumulator_ -= step;
         time_.inFixedStep_ = true;
         ++time_.fixedStepCount_;
+        input_.beginFixedStep();
         scene_->runFixedUpdates();
         physics_.step(*scene_, time_.fixedDeltaTime_);
         time_.inFixedStep_ = false;

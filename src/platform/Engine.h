@@ -1,8 +1,8 @@
 // The engine loop: owns the scene and every service, and runs frames in a fixed order:
 //   input events; fixed steps (each: every fixedUpdate, then the physics integration);
 //   start for new components, then update; routines and delayed calls that are due; tweens;
-//   rendering; end-of-frame routines; deferred destruction (and a scene reload if asked);
-//   preferences written if they changed.
+//   rendering; end-of-frame routines; deferred destruction (and a scene reload if asked, which
+//   starts the new scene at time scale 1); preferences written if they changed.
 #pragma once
 
 #include <cstdint>
@@ -88,7 +88,8 @@ class Engine {
 
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
-    // Writes what must outlive the process (the preferences).
+    // Tells the scene's components that the application quits, then writes what must outlive
+    // the process (the preferences).
     void shutdown();
 
   private:

@@ -1,8 +1,23 @@
 // Pointer and touch input. Front ends queue events; the engine applies them at the start of a
 // frame. A mouse acts as touch 0 while its button is held, so drags and flicks work with a
 // mouse too. Screen coordinates are pixels with the origin at the bottom left.
+//
+// Two views of the same contacts (the mouse button and each finger):
+// - Frames (update, the user interface) see the state of the frame; a press and release that
+//   arrive together are seen as held for one frame.
+// - Physics steps (fixedUpdate) see every change in order, one change of a contact per step: a
+//   press is held until a step has seen it and a release until a step has seen that, however
+//   short the tap and whatever the frame rate. While a contact still has changes waiting, a step
+//   sees the position the change happened at; then it follows the contact live.
+// A press that the user interface took (it landed on a button or a panel) is left out of the
+// physics steps' view for as long as it lasts, so the world only gets the presses no element
+// took.
+//
+// The pointer (mousePosition) is the mouse, or the first finger down while fingers touch the
+// screen, so a tap of a finger aims where the finger is.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "Math.h"
@@ -20,6 +35,12 @@ struct Touch {
 
 class Input {
   public:
+    // The contact id of the mouse button in newPresses() and take().
+    static constexpr int kMouse = -1;
+    // The most changes a contact keeps waiting for physics steps (at time scale 0 no step runs);
+    // older taps beyond that are dropped in pairs.
+    static constexpr std::size_t kMaxWaitingChanges = 16;
+
     // Mouse (or the single pointer of a headless script).
     void pointerDown(Vec2 screen);
     void pointerMove(Vec2 screen);
@@ -33,17 +54,29 @@ class Input {
     bool getMouseButton(int button) const;
     bool getMouseButtonDown(int button) const;
     bool getMouseButtonUp(int button) const;
-    Vec2 mousePosition() const { return pointer_; }
+    Vec2 mousePosition() const;
 
-    // Touches that are down (a touch that ended this frame is not counted).
-    int touchCount() const { return static_cast<int>(touches_.size()); }
+    // Touches that are down (a touch that ended this frame or step is not counted).
+    int touchCount() const;
     Touch getTouch(int index) const;
 
     // Physics steps that have run since the current press began (0 when nothing is pressed).
     int fixedStepsSincePress() const { return stepsSincePress_; }
+    // Whether some press or release still waits for a physics step to see it.
+    bool changesWaitingForSteps() const;
+
+    // The user interface's side: the contacts pressed in this frame, with where they landed,
+    // and taking one of them away from the physics steps.
+    struct Press {
+        int contact;  // a finger id, or kMouse
+        Vec2 position;
+    };
+    const std::vector<Press>& newPresses() const { return newPresses_; }
+    void take(int contact);
 
     // Engine side.
     void beginFrame();
+    void beginFixedStep();
     void afterFixedStep();
 
   private:
@@ -60,19 +93,52 @@ class Input {
         bool began;
         bool endDeferred;
     };
+    // A press or release of a contact, as physics steps see it.
+    struct Change {
+        bool down;
+        Vec2 pos;
+        bool taken;
+    };
+    // A contact as physics steps see it.
+    struct StepContact {
+        int id;
+        bool liveDown = false;  // the contact's state now
+        Vec2 livePos{0.0f};
+        std::vector<Change> waiting;  // oldest first
+        bool down = false;            // as the current step sees it
+        bool taken = false;           // the current press belongs to the user interface
+        bool began = false;
+        bool ended = false;
+        Vec2 pos{0.0f};
+        Vec2 lastPos{0.0f};
+        bool seen() const { return down && !taken; }
+    };
+
     void apply(const Event& e);
     bool anyDown() const { return buttonHeld_ || !realTouches_.empty(); }
+    StepContact& stepContact(int id);
+    void queueChange(int id, bool down, Vec2 pos);
+    void moveLive(int id, Vec2 pos);
+    // The contacts a physics step sees, in the order of their presses (the mouse only while no
+    // finger is seen, as touch 0).
+    std::vector<const StepContact*> seenInStep() const;
+    bool inStep() const { return inStep_; }
 
     std::vector<Event> queue_;
     std::vector<TouchState> realTouches_;
     std::vector<Touch> touches_;
+    std::vector<Press> newPresses_;
+    std::vector<StepContact> stepContacts_;  // in the order of their presses
+    Vec2 mouse_{0.0f};
     Vec2 pointer_{0.0f};
     Vec2 pointerAtFrameStart_{0.0f};
+    Vec2 stepPointer_{0.0f};
     bool buttonHeld_ = false;
     bool buttonHeldAtFrameStart_ = false;
     bool pressedThisFrame_ = false;
     bool releasedThisFrame_ = false;
     bool releaseDeferred_ = false;
+    bool inStep_ = false;
     int stepsSincePress_ = 0;
 };
 

@@ -134,6 +134,17 @@ void Scene::runFixedUpdates() {
     });
 }
 
+void Scene::runApplicationQuit() {
+    // Copies: a component may create or destroy objects as it settles.
+    std::vector<std::shared_ptr<GameObject>> objects = objects_;
+    for (const auto& object : objects) {
+        if (object->isDestroyed()) continue;
+        std::vector<std::shared_ptr<Component>> components = object->components();
+        for (const auto& c : components)
+            if (!c->isDestroyed()) c->onApplicationQuit();
+    }
+}
+
 void Scene::runStartsAndUpdates() {
     visit(starting_, noStart_, [](Component& c) {
         if (c.started_ || !c.awoken_) return false;

@@ -70,6 +70,8 @@ class Scene {
 
     // Frame phases, driven by the engine.
     void runFixedUpdates();
+    // Every live component's onApplicationQuit.
+    void runApplicationQuit();
     void runStartsAndUpdates();
     void flushDestroyed();
     // Destroys at once every object not kept across reloads.

@@ -1,6 +1,6 @@
-// A tap as scripts and tests play it: the press is held until a physics step has seen it, and
-// the frames after the release run until a physics step has seen that too, so that taps in a
-// row are each a new press to the game.
+// A tap as scripts and tests play it. The engine holds a press until a physics step has seen it
+// and a release until one has seen that, so a tap is a press and a release together; the frames
+// after it run until the physics steps have seen both, so that what follows sees the tap done.
 #pragma once
 
 #include "Math.h"
@@ -13,7 +13,7 @@ class Engine;
 void pressUntilSeen(Engine& engine, Vec2 screen);
 // Releases and runs frames until a physics step has seen the release.
 void releaseUntilSeen(Engine& engine);
-// Both, one after the other.
+// A press and a release in the same frame, then frames until the physics steps have seen both.
 void tapAt(Engine& engine, Vec2 screen);
 
 }  // namespace zel

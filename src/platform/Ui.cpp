@@ -164,15 +164,53 @@ std::vector<Button*> buttonsInDrawOrder(const Scene& scene) {
     }
     return buttons;
 }
-}  // namespace
 
-Button* UiEvents::buttonAt(const Scene& scene, Vec2 screen) {
-    std::vector<Button*> buttons = buttonsInDrawOrder(scene);
-    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
-        auto* rect = (*it)->gameObject().getComponent<RectTransform>();
-        if (rect && screenRect(*rect).contains(screen)) return *it;
+bool stopsPointer(const GameObject& object) {
+    if (!object.getComponent<RectTransform>()) return false;
+    if (const auto* button = object.getComponent<Button>(); button && button->isActiveAndEnabled())
+        return true;
+    const auto* image = object.getComponent<Image>();
+    return image && image->isActiveAndEnabled() && image->blocksPointer;
+}
+
+// The button the object is part of: its own, or the nearest one above it.
+Button* buttonOf(GameObject& object) {
+    for (Transform* t = &object.transform(); t; t = t->parent()) {
+        auto* button = t->gameObject().getComponent<Button>();
+        if (button && button->isActiveAndEnabled()) return button;
     }
     return nullptr;
+}
+}  // namespace
+
+GameObject* UiEvents::pointerTargetAt(const Scene& scene, Vec2 screen) {
+    GameObject* top = nullptr;
+    for (Canvas* canvas : canvasesInDrawOrder(scene)) {
+        forEachInDrawOrder(*canvas, [&](GameObject& object) {
+            if (!stopsPointer(object)) return;
+            if (screenRect(*object.getComponent<RectTransform>()).contains(screen)) top = &object;
+        });
+    }
+    return top;
+}
+
+Button* UiEvents::buttonAt(const Scene& scene, Vec2 screen) {
+    GameObject* target = pointerTargetAt(scene, screen);
+    return target ? buttonOf(*target) : nullptr;
+}
+
+Vec2 UiEvents::centreOf(const Button& button) {
+    const auto* rect = button.gameObject().getComponent<RectTransform>();
+    return rect ? screenRect(*rect).center() : Vec2(0.0f);
+}
+
+bool UiEvents::reachable(const Scene& scene, const Button& button) {
+    return button.gameObject().getComponent<RectTransform>() &&
+           buttonAt(scene, centreOf(button)) == &button;
+}
+
+std::vector<Button*> UiEvents::activeButtons(const Scene& scene) {
+    return buttonsInDrawOrder(scene);
 }
 
 std::vector<Button*> UiEvents::findButtons(const Scene& scene, const std::string& handler,
@@ -184,7 +222,10 @@ std::vector<Button*> UiEvents::findButtons(const Scene& scene, const std::string
     return found;
 }
 
-void UiEvents::process(Scene& scene, const Input& input) {
+void UiEvents::process(Scene& scene, Input& input) {
+    for (const Input::Press& press : input.newPresses())
+        if (pointerTargetAt(scene, press.position)) input.take(press.contact);
+
     bool held = input.getMouseButton(0);
     if (held)
         lastPointer_ = input.touchCount() > 0 ? input.getTouch(0).position : input.mousePosition();

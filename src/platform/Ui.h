@@ -111,6 +111,9 @@ class Image : public Component {
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     float fillAmount = 1.0f;
     Look look = RoundedRect{};
+    // A shown image is solid to the pointer: a press on it goes to it (and to the button it is
+    // part of), never to what lies under it. Off for things that only fly over the screen.
+    bool blocksPointer = true;
 };
 
 class Text : public Component {
@@ -135,7 +138,9 @@ class Text : public Component {
     Alignment alignment = Alignment::Center;
 };
 
-// Clicked when the pointer is pressed and released over it (the press must begin over it).
+// Clicked when the pointer is pressed and released over it (the press must begin over it). A
+// press reaches the button when the topmost element under it is the button or one of its
+// parts (its images and the elements under it).
 // The Image on the same object shows the state: tinted while pressed, dimmed while not
 // interactable.
 class Button : public Component {
@@ -169,11 +174,22 @@ std::vector<Canvas*> canvasesInDrawOrder(const Scene& scene);
 
 class UiEvents {
   public:
-    // Turns this frame's pointer state into button clicks (a click on release over a button).
-    void process(Scene& scene, const Input& input);
+    // Takes this frame's presses that land on an element away from the world (Input::take), and
+    // turns the pointer into button clicks (a click on release over the pressed button).
+    void process(Scene& scene, Input& input);
 
-    // The topmost active, enabled button under a screen point, or nullptr.
+    // The topmost element under a screen point that the pointer stops at: an active button, or
+    // an active image that blocks the pointer; nullptr when the point reaches the world.
+    static GameObject* pointerTargetAt(const Scene& scene, Vec2 screen);
+    // The active, enabled button a press at a screen point reaches, or nullptr (nothing there,
+    // or the topmost element there is not part of a button).
     static Button* buttonAt(const Scene& scene, Vec2 screen);
+    // The centre of the button's rectangle in screen pixels.
+    static Vec2 centreOf(const Button& button);
+    // Whether a press at the button's centre reaches it (it is not covered).
+    static bool reachable(const Scene& scene, const Button& button);
+    // Every active, enabled button, in drawing order (topmost last).
+    static std::vector<Button*> activeButtons(const Scene& scene);
     // Every active, enabled button bound to the handler (and, unless empty, the argument), in
     // drawing order (topmost last).
     static std::vector<Button*> findButtons(const Scene& scene, const std::string& handler,

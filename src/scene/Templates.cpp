@@ -111,6 +111,7 @@ ObjectTemplate levelTemplate(const GameData& data, ObjectTemplate tower, ObjectT
     std::string name = data.endless.levelObjectName;
     int startMin = data.StartMinNumber, startMax = data.StartMaxNumber;
     int towerNumber = data.TowerNumber;
+    int towerHeight = data.TowerHeight;
     float perTime = data.perTime;
     std::vector<float> topSizes = data.TopBlockSizes, bottomSizes = data.BottomBlockSizes;
     return {name, [=](Scene& scene) -> GameObject& {
@@ -137,6 +138,7 @@ ObjectTemplate levelTemplate(const GameData& data, ObjectTemplate tower, ObjectT
                 auto& save = root.addComponent<LevelSaveSystem>();
                 save.BlockPrefab = block;
                 save.perTime = perTime;
+                save.TowerHeight = towerHeight;
                 save.TopGroundBlock = topPiece;
                 save.BottomGroundBlock = bottomPiece;
                 save.TopBlockSizes = topSizes;
@@ -165,6 +167,8 @@ ObjectTemplate coinTemplate() {
                 auto& image = o.addComponent<Image>();
                 image.look = Image::Circle{};
                 image.color = style::kCoin;
+                // Coins fly over the board; taps go through them.
+                image.blocksPointer = false;
                 return o;
             }};
 }

@@ -13,17 +13,17 @@
 
 namespace zel::fuzz {
 
-FuzzGame::FuzzGame(bool levelMode) : levelMode_(levelMode) {
-    Workspace::fresh();
-}
+// The directory is emptied once, here: what the target writes into it before start() is what
+// the game finds.
+FuzzGame::FuzzGame(bool levelMode) : levelMode_(levelMode), dataDir_(Workspace::fresh()) {}
 
 const std::filesystem::path& FuzzGame::dataDir() const {
-    return Workspace::fresh();
+    return dataDir_;
 }
 
 void FuzzGame::start() {
     EngineConfig config;
-    config.dataDir = Workspace::fresh();
+    config.dataDir = dataDir_;
     config.seed = 7;
     config.echoLog = false;
     engine_ = std::make_unique<Engine>(config);
@@ -34,9 +34,7 @@ void FuzzGame::start() {
 }
 
 void FuzzGame::checkBoard() {
-    // Checked while a game runs: on a finished board the wave button still adds blocks, which
-    // the mend of the wave button after the end of a game takes away.
-    if (M_Input* input = M_Input::I; input && !input->isGameEnded) {
+    if (M_Input* input = M_Input::I) {
         for (const auto& object : input->TowerList) {
             Tower* tower = object ? object->getComponent<Tower>() : nullptr;
             if (!tower) continue;

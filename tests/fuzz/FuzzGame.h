@@ -2,6 +2,7 @@
 // data, a quiet log, and the checks that hold on any board.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/Engine.h"
@@ -22,6 +23,7 @@ class FuzzGame {
 
   private:
     bool levelMode_;
+    std::filesystem::path dataDir_;
     std::unique_ptr<Engine> engine_;
 };
 

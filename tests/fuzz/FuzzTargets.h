@@ -18,6 +18,8 @@ using Target = int (*)(const std::uint8_t* data, std::size_t size);
 int prefs(const std::uint8_t* data, std::size_t size);
 // The saved game of the level object, read at the start of the real play scene.
 int saveGame(const std::uint8_t* data, std::size_t size);
+// How many of the saved games given to saveGame were resumed (the rest were kept aside).
+int savedGamesResumed();
 // One authored file (the first byte picks game.json, levels.json or sounds.json) among the
 // shipped others: it loads or is refused with a DataError, nothing else.
 int gameData(const std::uint8_t* data, std::size_t size);

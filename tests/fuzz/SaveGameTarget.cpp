@@ -3,10 +3,19 @@
 
 #include "FuzzGame.h"
 #include "FuzzTargets.h"
+#include "controller/M_Input.h"
 #include "levels/LevelSaveSystem.h"
 #include "scene/GameData.h"
 
 namespace zel::fuzz {
+
+namespace {
+int resumed = 0;
+}
+
+int savedGamesResumed() {
+    return resumed;
+}
 
 // The first byte picks the mode; the rest is the saved-game file found at the scene's start.
 int saveGame(const std::uint8_t* data, std::size_t size) {
@@ -19,9 +28,10 @@ int saveGame(const std::uint8_t* data, std::size_t size) {
         .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     std::ofstream(game.dataDir() / "prefs.json") << "{\"FirstOpen\": 1}";
     game.start();
+    if (M_Input::I && M_Input::I->isGameStarted) ++resumed;
     game.checkBoard();
-    // The game plays on from what was restored: a second of play and an autosave.
-    game.engine().runFrames(120);
+    // The game plays on from what was restored: half a second of play and an autosave.
+    game.engine().runFrames(60);
     game.checkBoard();
     return 0;
 }

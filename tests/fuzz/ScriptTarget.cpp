@@ -11,18 +11,20 @@ namespace zel::fuzz {
 
 namespace {
 
-// Lines that would run more than this many frames are left out: a long wait is valid and
-// slow, and a fuzzer would spend its time in it.
-constexpr double kMaxFramesPerLine = 600;
+// Frames and waits past this many frames in all are left out: a long wait is valid and slow,
+// and a fuzzer would spend its time in it.
+constexpr double kMaxFrames = 600;
 
-bool runsLong(const std::string& line) {
+// The frames a line asks to run (0 for other commands; past the limit for any it cannot read).
+double framesOf(const std::string& line) {
     std::istringstream in(line);
     std::string command, value;
     in >> command >> value;
-    if (command != "frames" && command != "wait") return false;
+    if (command != "frames" && command != "wait") return 0;
     // Read as the script runner reads numbers.
-    double n = std::strtod(value.c_str(), nullptr);
-    return std::fabs(command == "wait" ? n * 120 : n) > kMaxFramesPerLine || n != n;
+    double n = std::fabs(std::strtod(value.c_str(), nullptr));
+    if (n != n) return kMaxFrames + 1;
+    return command == "wait" ? n * 120 : n;
 }
 
 }  // namespace
@@ -34,8 +36,13 @@ int script(const std::uint8_t* data, std::size_t size) {
     game.start();
     std::istringstream text(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     std::string kept;
-    for (std::string line; std::getline(text, line);)
-        if (!runsLong(line)) kept += line + "\n";
+    double frames = 0;
+    for (std::string line; std::getline(text, line);) {
+        double n = framesOf(line);
+        if (frames + n > kMaxFrames) continue;
+        frames += n;
+        kept += line + "\n";
+    }
     std::ostringstream out, err;
     ScriptRunner runner(game.engine(), out, err);
     std::istringstream in(kept);

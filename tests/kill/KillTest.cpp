@@ -1,227 +1,526 @@
-// The kill test: plays headless games that write the preferences and the saved game as fast as
-// they can (coins landing, waves, autosaves), kills the program with SIGKILL at a random moment,
-// and checks what it left: prefs.json and the saved game parse, no coin stored before the kill
-// is missing, no file was moved aside as broken, and a restart resumes the saved game. Run by
-// scripts/kill-test.
-//   kill_test PROGRAM [KILLS] [SEED]
+// The kill test: headless games that write their preferences and saved game as fast as they can
+// (taps, merges, coins landing, waves called, games lost and restarted, autosaves), each killed
+// with SIGKILL at a random moment; after every kill the files are checked, and the next game on
+// the same data directory must resume what is stored.
+//
+//   kill_test ZELVORA [KILLS] [--seed S] [--lanes L] [--keep DIR]
+//
+// After each kill:
+// - prefs.json (when there is one) is an object of integers, and the saved game (when there is
+//   one) parses as a saved game;
+// - no value the game reported after its last whole frame is missing from prefs.json: the coins,
+//   the high score, the best finished count, the unlocks and the level never fall (the players
+//   here spend nothing);
+// - no file was found unusable and moved aside;
+// - the next game starts with the stored coins, resumes the stored board, score and finished
+//   count, removes the temporary files the kill left, and warns of nothing (but "Saved").
+// Now and then a lane starts a fresh player, so that first starts are killed too.
+// Each lane plays on its own data directory, one after another; lanes run side by side.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "board/Tower.h"
-#include "controller/M_Input.h"
-#include "game/M_Level.h"
 #include "levels/LevelSaveSystem.h"
 #include "levels/LevelType.h"
-#include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Prefs.h"
-#include "scene/PlayScene.h"
-
-extern char** environ;
-
-namespace zel {
-namespace {
+#include "scene/GameData.h"
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 
-struct Tally {
-    int kills = 0;
-    int filesChecked = 0;
-    int torn = 0;
-    int lost = 0;
-    int resumed = 0;
-    int leftovers = 0;
-    int bad = 0;  // runs that broke a promise
-    int mostCoins = 0;
+namespace {
+
+// Preferences that only grow while nothing is bought.
+const char* const kGrowingPrefs[] = {"MoneyAmount",       "HighScore",          "BestFinishScore",
+                                     "StartPointsCheck5", "StartPointsCheck10", "LevelNumber"};
+
+struct Options {
+    std::string zelvora;
+    int kills = 300;
+    std::uint32_t seed = 1;
+    int lanes = 4;
+    fs::path keep;  // empty: a temporary folder, removed when all is well
 };
 
-std::string readFile(const fs::path& path) {
+struct Totals {
+    std::atomic<int> kills{0};
+    std::atomic<int> exitedBeforeKill{0};
+    std::atomic<int> filesChecked{0};
+    std::atomic<int> resumed{0};
+    std::atomic<int> leftovers{0};
+    std::atomic<long> reports{0};
+    std::mutex mutex;
+    std::vector<std::string> findings;
+
+    void find(const std::string& what) {
+        std::lock_guard<std::mutex> lock(mutex);
+        findings.push_back(what);
+        std::cerr << "kill-test: FOUND " << what << '\n';
+    }
+};
+
+std::optional<std::string> readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-// A long game of moves, waves and restarts: every line makes the game write soon.
-std::string scriptFor(std::mt19937& random) {
-    std::ostringstream s;
-    s << "button PlayButton 1\n";
-    for (int i = 0; i < 3000; ++i) {
-        switch (random() % 6) {
-            case 0:
-                s << "button NewSetButton\nframes 2\n";
-                break;
-            case 1:
-                s << "button restartButton\nframes 1\nbutton PlayButton 1\n";
-                break;
-            case 2:
-                s << "wait 0.3\n";
-                break;
-            default:
-                s << "tap-tower " << random() % 3 << "\ntap-tower " << random() % 3 << "\nframes "
-                  << 1 + random() % 20 << "\n";
-        }
-    }
-    return s.str();
-}
+// What a data directory holds, read between two games.
+struct Stored {
+    std::optional<json> prefs;
+    std::optional<zel::LevelType> save;
+    std::vector<std::string> temporaries;  // files a killed write left behind
+};
 
-pid_t start(const std::string& program, const fs::path& data, const fs::path& script,
-            const fs::path& log, unsigned seed) {
-    std::string seedText = std::to_string(seed);
-    std::vector<std::string> args = {program,  "--headless", "--data-dir", data.string(),
-                                     "--seed", seedText,     "--script",   script.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-void fail(Tally& tally, const std::string& what) {
-    ++tally.bad;
-    std::fprintf(stderr, "kill-test: %s\n", what.c_str());
-}
-
-// What the kill left on disk; returns the stored coins.
-int checkFiles(const fs::path& data, int storedBefore, Tally& tally) {
-    int coins = storedBefore;
-    fs::path prefs = data / Prefs::kFileName;
-    if (fs::exists(prefs)) {
-        ++tally.filesChecked;
-        Prefs::Parsed parsed = Prefs::parse(readFile(prefs));
-        if (!parsed.problem.empty() || !parsed.skipped.empty()) {
-            ++tally.torn;
-            fail(tally, "prefs.json is torn: " + parsed.problem);
-        }
-        coins = 0;
-        for (const auto& [key, value] : parsed.values)
-            if (key == "MoneyAmount") coins = value;
-        if (coins < storedBefore) {
-            ++tally.lost;
-            fail(tally, "coins stored before the kill are missing: " + std::to_string(coins) +
-                            " on disk, " + std::to_string(storedBefore) + " before");
-        }
-    } else if (storedBefore > 0) {
-        ++tally.lost;
-        fail(tally, "prefs.json is gone");
-    }
-    fs::path save = data / LevelSaveSystem::fileNameFor("LevelObject");
-    if (fs::exists(save)) {
-        ++tally.filesChecked;
-        try {
-            levelTypeFromJson(nlohmann::json::parse(readFile(save)));
-        } catch (const std::exception& e) {
-            ++tally.torn;
-            fail(tally, std::string("the saved game is torn: ") + e.what());
-        }
-    }
-    for (const auto& entry : fs::directory_iterator(data)) {
-        std::string name = entry.path().filename().string();
-        if (name.find(".broken") != std::string::npos) fail(tally, name + " was moved aside");
-        if (Files::isTemporaryName(name)) ++tally.leftovers;
-    }
-    return coins;
-}
-
-// A restart on the same data: the stored coins are read, a saved game resumes, and the
-// temporary files of the killed write are gone.
-void checkRestart(const fs::path& data, int coins, Tally& tally) {
-    bool saved = fs::exists(data / LevelSaveSystem::fileNameFor("LevelObject"));
-    EngineConfig config;
-    config.dataDir = data;
-    config.echoLog = false;
-    Engine engine(config);
-    engine.loadScene([](Scene& scene) { buildPlayScene(scene, false, GameData::shipped()); });
-    engine.frame();
-    for (const auto& entry : fs::directory_iterator(data))
-        if (Files::isTemporaryName(entry.path().filename().string()))
-            fail(tally, "a temporary file survives the restart: " + entry.path().string());
-    const M_Level* level = M_Level::I;
-    if (!level || level->MoneyAmount != coins)
-        fail(tally, "the restart holds " + std::to_string(level ? level->MoneyAmount : -1) +
-                        " coins, " + std::to_string(coins) + " were stored");
-    if (saved) {
-        const M_Input* input = M_Input::I;
-        if (!input || !input->isGameStarted || input->TowerList.empty())
-            fail(tally, "the saved game did not resume");
+// Reads and checks the files of a data directory; a problem is a torn or unusable file.
+Stored readStored(const fs::path& dir, const std::string& saveName,
+                  std::vector<std::string>& problems, Totals& totals) {
+    Stored stored;
+    if (auto text = readFile(dir / zel::Prefs::kFileName)) {
+        totals.filesChecked++;
+        // Whole by the game's own reader and as plain JSON: an object of integers.
+        zel::Prefs::Parsed parsed = zel::Prefs::parse(*text);
+        json prefs = json::parse(*text, nullptr, false);
+        bool integers = prefs.is_object() && parsed.problem.empty() && parsed.skipped.empty();
+        if (integers)
+            for (const auto& [key, value] : prefs.items()) integers &= value.is_number_integer();
+        if (integers)
+            stored.prefs = prefs;
         else
-            ++tally.resumed;
+            problems.push_back("prefs.json is not an object of integers: " + text->substr(0, 200));
     }
-    for (const Log::Line& line : engine.log().lines())
-        if (line.level != Log::Level::Info) fail(tally, "the restart warned: " + line.text);
-}
-
-int run(const std::string& program, int kills, unsigned seed) {
-    std::mt19937 random(seed);
-    fs::path root = fs::temp_directory_path() / ("zelvora-kill-" + std::to_string(::getpid()));
-    fs::path data = root / "data";
-    fs::create_directories(data);
-    Tally tally;
-    int stored = 0;
-    for (int k = 0; k < kills; ++k) {
-        fs::path script = root / "script.txt";
-        std::ofstream(script) << scriptFor(random);
-        pid_t pid = start(program, data, script, root / "program.log", random());
-        if (pid <= 0) {
-            fail(tally, "cannot start " + program);
-            break;
-        }
-        // Past the start most of the time; now and then in the middle of it.
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 400000));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ++tally.kills;
-        stored = checkFiles(data, stored, tally);
-        tally.mostCoins = std::max(tally.mostCoins, stored);
-        checkRestart(data, stored, tally);
-        // Now and then a fresh player, so that first starts are killed too.
-        if (random() % 50 == 0) {
-            fs::remove_all(data);
-            fs::create_directories(data);
-            stored = 0;
+    if (auto text = readFile(dir / saveName)) {
+        totals.filesChecked++;
+        json save = json::parse(*text, nullptr, false);
+        try {
+            if (save.is_discarded()) throw std::runtime_error("not JSON");
+            stored.save = zel::levelTypeFromJson(save);
+        } catch (const std::exception& e) {
+            problems.push_back(saveName + " does not parse (" + e.what() +
+                               "): " + text->substr(0, 200));
         }
     }
     std::error_code ec;
-    fs::remove_all(root, ec);
-    std::printf(
-        "kill-test: %d kills, %d files checked, %d torn, %d lost, %d restarts resumed a saved "
-        "game, %d temporary files left by kills (removed at restart), up to %d coins stored, %d "
-        "problems\n",
-        tally.kills, tally.filesChecked, tally.torn, tally.lost, tally.resumed, tally.leftovers,
-        tally.mostCoins, tally.bad);
-    return tally.bad == 0 ? 0 : 1;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.find(".broken") != std::string::npos)
+            problems.push_back("the game moved " + name + " aside as unusable");
+        if (zel::Files::isTemporaryName(name)) {
+            stored.temporaries.push_back(name);
+            totals.leftovers++;
+        }
+    }
+    return stored;
+}
+
+int prefValue(const std::optional<json>& prefs, const char* key) {
+    if (!prefs || !prefs->contains(key)) return 0;
+    return (*prefs)[key].get<int>();
+}
+
+// The next commands of a player who buys nothing and plays for merges, chosen from the state:
+// starts and restarts games, drops a lifted block where it merges, lifts a block that has a twin
+// on another tower's top, calls waves, lets time run, and now and then puts the app aside.
+std::string nextCommands(const json& state, std::mt19937& rng, bool levelMode) {
+    auto pick = [&](int n) {
+        return std::uniform_int_distribution<int>(0, std::max(1, n) - 1)(rng);
+    };
+    const json& screens = state.value("screens", json::object());
+    if (screens.value("start", false))
+        return levelMode ? "button PlayButtonForLevelFake\n" : "button PlayButton 1\n";
+    if (screens.value("fail", false) || screens.value("success", false))
+        return pick(2) ? "button restartButton\n" : "button nextButton\n";
+    if (screens.value("pause", false)) return "button PauseButton\n";
+    if (state.value("isGameEnded", false) || state.value("towers", json::array()).empty())
+        return "frames 60\n";
+    std::vector<int> tops;
+    for (const auto& tower : state.value("towers", json::array())) {
+        const json& blocks = tower.value("blocks", json::array());
+        tops.push_back(blocks.empty() ? 0 : blocks.back().value("n", 0));
+    }
+    int towers = static_cast<int>(tops.size());
+    const json& lifted = state.value("lifted", json());
+    if (lifted.is_object()) {
+        int n = lifted.value("n", 0), from = lifted.value("tower", 0);
+        for (int t = 0; t < towers; ++t)
+            if (t != from && tops[t] == n) return "tap-tower " + std::to_string(t) + "\n";
+        return "tap-tower " + std::to_string(pick(towers)) + "\n";
+    }
+    int roll = pick(100);
+    if (roll < 3) return "button NewSetButton\n";
+    if (roll < 6) return "focus-lost\n";
+    if (roll < 20) return "frames " + std::to_string(10 + pick(120)) + "\n";
+    for (int a = 0; a < towers; ++a)
+        for (int b = 0; b < towers; ++b)
+            if (a != b && tops[a] != 0 && tops[a] == tops[b])
+                return "tap-tower " + std::to_string(a) + "\ntap-tower " + std::to_string(b) + "\n";
+    return "tap-tower " + std::to_string(pick(towers)) + "\ntap-tower " +
+           std::to_string(pick(towers)) + "\n";
+}
+
+struct Child {
+    pid_t pid = -1;
+    int in = -1;   // the game's commands
+    int out = -1;  // what it prints
+    std::string pending;
+};
+
+Child spawn(const Options& options, const fs::path& dataDir, const fs::path& errFile,
+            bool levelMode, std::uint32_t seed) {
+    int toChild[2], fromChild[2];
+    if (::pipe2(toChild, O_CLOEXEC) != 0) return {};
+    if (::pipe2(fromChild, O_CLOEXEC) != 0) {
+        ::close(toChild[0]);
+        ::close(toChild[1]);
+        return {};
+    }
+    std::string seedText = std::to_string(seed);
+    std::vector<std::string> args = {options.zelvora, "--headless",
+                                     "--data-dir",    dataDir.string(),
+                                     "--scene",       levelMode ? "levels" : "endless",
+                                     "--seed",        seedText};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err < 0) ::_exit(126);
+        ::dup2(toChild[0], 0);
+        ::dup2(fromChild[1], 1);
+        ::dup2(err, 2);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    if (pid < 0) {
+        ::close(toChild[1]);
+        ::close(fromChild[0]);
+        return {};
+    }
+    return {pid, toChild[1], fromChild[0], {}};
+}
+
+void send(Child& child, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(child.in, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // the game is gone
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+enum class Read { Line, End, Deadline };
+
+// One whole line from the game, or its end, or the deadline when one is given.
+Read readLine(Child& child, std::optional<std::chrono::steady_clock::time_point> deadline,
+              std::string& line) {
+    char buffer[65536];
+    while (true) {
+        if (auto end = child.pending.find('\n'); end != std::string::npos) {
+            line = child.pending.substr(0, end);
+            child.pending.erase(0, end + 1);
+            return Read::Line;
+        }
+        int wait = -1;
+        if (deadline) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                *deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return Read::Deadline;
+            wait = static_cast<int>(left.count()) + 1;
+        }
+        pollfd fd{child.out, POLLIN, 0};
+        int ready = ::poll(&fd, 1, wait);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) continue;
+        ssize_t n = ::read(child.out, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Read::End;
+        child.pending.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// Plays the game until the deadline, then kills it and reads what it had printed before. After
+// every command a frame runs (the preferences are written at its end) and the preferences and
+// the saved file as they stand are printed: what the game has stored so far. Returns whether
+// the kill was needed.
+bool playUntilKilled(Child child, std::chrono::steady_clock::time_point deadline, std::mt19937& rng,
+                     bool levelMode, std::vector<std::string>& lines, std::string& sent,
+                     int& status) {
+    auto say = [&](const std::string& text) {
+        sent += text;
+        send(child, text);
+    };
+    say("state\n");
+    std::string line;
+    bool ended = false;
+    while (true) {
+        Read read = readLine(child, deadline, line);
+        if (read != Read::Line) {
+            ended = read == Read::End;
+            break;
+        }
+        lines.push_back(line);
+        json state = json::parse(line, nullptr, false);
+        if (state.is_object() && state.contains("towers"))
+            say(nextCommands(state, rng, levelMode) + "frames 1\nprefs\nsavefile\nstate\n");
+    }
+    if (!ended) ::kill(child.pid, SIGKILL);
+    while (readLine(child, std::nullopt, line) == Read::Line) lines.push_back(line);
+    ::close(child.in);
+    ::close(child.out);
+    ::waitpid(child.pid, &status, 0);
+    return !ended;
+}
+
+// The saved board as the state snapshot shows a resumed one: each tower's numbers bottom to
+// top.
+std::vector<std::vector<int>> savedTowers(const zel::LevelType& save) {
+    std::vector<std::vector<int>> towers;
+    for (const auto& info : save.BlockInfos_) {
+        std::vector<std::pair<float, int>> blocks;
+        for (std::size_t k = 0; k < info.BlockNumber.size() && k < info.BlockYPos.size(); ++k)
+            blocks.emplace_back(info.BlockYPos[k], info.BlockNumber[k]);
+        std::stable_sort(blocks.begin(), blocks.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<int> numbers;
+        for (const auto& block : blocks) numbers.push_back(block.second);
+        towers.push_back(numbers);
+    }
+    return towers;
+}
+
+std::vector<std::vector<int>> shownTowers(const json& state) {
+    std::vector<std::vector<int>> towers;
+    for (const auto& tower : state.value("towers", json::array())) {
+        std::vector<int> numbers;
+        for (const auto& block : tower.value("blocks", json::array()))
+            numbers.push_back(block.value("n", 0));
+        towers.push_back(numbers);
+    }
+    return towers;
+}
+
+// The game's first state against what was stored before it started.
+void checkResume(const Stored& before, const json& state, std::vector<std::string>& problems,
+                 Totals& totals) {
+    int coins = prefValue(before.prefs, "MoneyAmount");
+    if (state.value("MoneyAmount", -1) != coins)
+        problems.push_back("the game started with " +
+                           std::to_string(state.value("MoneyAmount", -1)) + " coins, " +
+                           std::to_string(coins) + " stored");
+    if (!before.save) return;
+    const zel::LevelType& save = *before.save;
+    totals.resumed++;
+    std::vector<std::vector<int>> shown = shownTowers(state);
+    std::vector<std::vector<int>> saved = savedTowers(save);
+    shown.resize(std::min(shown.size(), saved.size()));
+    if (!state.value("isGameStarted", false) || shown != saved ||
+        state.value("ScoreInt", -1) != save.ScoreInt ||
+        state.value("FinishBlockAmount", -1) != save.FinishBlockAmount)
+        problems.push_back("the stored game was not resumed as saved: " +
+                           state.dump().substr(0, 600) + " from " + zel::toJson(save).dump());
+}
+
+// What the game said: the script's own errors (a tower or button not there) are expected; any
+// other warning or error means it found something stored that it could not use.
+void checkQuiet(const fs::path& errFile, std::vector<std::string>& problems) {
+    std::ifstream in(errFile);
+    for (std::string line; std::getline(in, line);) {
+        bool scriptError = line.rfind("error: line ", 0) == 0;
+        bool saved = line == "warning: Saved";
+        if (!scriptError && !saved &&
+            (line.rfind("warning:", 0) == 0 || line.rfind("error:", 0) == 0))
+            problems.push_back("the game said: " + line.substr(0, 300));
+    }
+}
+
+// The last reports of a game against what it left on disk.
+void checkKept(const std::vector<std::string>& lines, const Stored& after,
+               std::vector<std::string>& problems, Totals& totals) {
+    std::optional<json> lastPrefs;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        json line = json::parse(lines[i], nullptr, false);
+        // The preferences are the lines of integers; the saved file holds a name and lists.
+        if (line.is_object() && !line.contains("LevelName") && !line.contains("towers"))
+            lastPrefs = line;
+    }
+    totals.reports += static_cast<long>(lines.size());
+    if (!lastPrefs) return;
+    for (const char* key : kGrowingPrefs) {
+        int reported = prefValue(lastPrefs, key);
+        int kept = prefValue(after.prefs, key);
+        if (kept < reported)
+            problems.push_back(std::string(key) + " was " + std::to_string(reported) +
+                               " when the last frame was written, " + std::to_string(kept) +
+                               " after the kill");
+    }
+}
+
+void runLane(const Options& options, int lane, const fs::path& dir, Totals& totals) {
+    bool levelMode = lane % 2 == 1;
+    const std::string saveName = zel::LevelSaveSystem::fileNameFor(
+        zel::GameData::shipped().scene(levelMode).levelObjectName);
+    fs::path dataDir = dir / ("lane-" + std::to_string(lane));
+    fs::create_directories(dataDir);
+    fs::path errFile = dir / ("lane-" + std::to_string(lane) + ".stderr");
+    std::mt19937 rng(options.seed * 7919u + static_cast<std::uint32_t>(lane));
+    std::vector<std::string> problems;
+    Stored before = readStored(dataDir, saveName, problems, totals);
+    for (int run = 0; totals.kills.fetch_add(1) < options.kills; ++run) {
+        // Kills during the start, mid-game and late, where waves and restarts come thick.
+        int delayMs = std::uniform_int_distribution<int>(5, 3000)(rng);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+        Child child = spawn(options, dataDir, errFile, levelMode, rng());
+        if (child.pid < 0) {
+            totals.find("could not start " + options.zelvora);
+            return;
+        }
+        std::vector<std::string> lines;
+        std::string sent;
+        int status = 0;
+        bool killed = playUntilKilled(child, deadline, rng, levelMode, lines, sent, status);
+        if (!killed) totals.exitedBeforeKill++;
+        if (WIFSIGNALED(status) && WTERMSIG(status) != SIGKILL)
+            problems.push_back("the game died of signal " + std::to_string(WTERMSIG(status)));
+        if (WIFEXITED(status) && WEXITSTATUS(status) > 1)
+            problems.push_back("the game exited with status " +
+                               std::to_string(WEXITSTATUS(status)));
+        if (!lines.empty()) {
+            json state = json::parse(lines[0], nullptr, false);
+            if (state.is_object())
+                checkResume(before, state, problems, totals);
+            else
+                problems.push_back("the first line is not the state: " + lines[0].substr(0, 200));
+        }
+        Stored after = readStored(dataDir, saveName, problems, totals);
+        checkKept(lines, after, problems, totals);
+        checkQuiet(errFile, problems);
+        // A game that got as far as its first state has removed what the last kill left.
+        if (!lines.empty())
+            for (const auto& name : before.temporaries)
+                if (fs::exists(dataDir / name))
+                    problems.push_back(name + ", left by a kill, was not removed at the restart");
+        if (!problems.empty()) {
+            // Kept for a look: the lane's files, the script and what the game said.
+            fs::path kept =
+                dir / ("finding-lane-" + std::to_string(lane) + "-run-" + std::to_string(run));
+            std::error_code ec;
+            fs::copy(dataDir, kept, fs::copy_options::recursive, ec);
+            std::ofstream(kept / "script") << sent;
+            fs::copy(errFile, kept / "stderr", ec);
+            for (const auto& p : problems)
+                totals.find("lane " + std::to_string(lane) + " run " + std::to_string(run) + ": " +
+                            p + " (kept in " + kept.string() + ")");
+            problems.clear();
+            // Start the lane afresh, so one finding is not counted at every kill after it.
+            fs::remove_all(dataDir, ec);
+            fs::create_directories(dataDir, ec);
+            after = Stored{};
+        }
+        before = std::move(after);
+        if (std::uniform_int_distribution<int>(0, 49)(rng) == 0) {
+            std::error_code ec;
+            fs::remove_all(dataDir, ec);
+            fs::create_directories(dataDir, ec);
+            before = Stored{};
+        }
+    }
+}
+
+bool parseOptions(int argc, char** argv, Options& options) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::size_t positional = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        auto value = [&]() -> std::string { return i + 1 < args.size() ? args[++i] : ""; };
+        try {
+            if (args[i] == "--seed")
+                options.seed = static_cast<std::uint32_t>(std::stoul(value()));
+            else if (args[i] == "--lanes")
+                options.lanes = std::max(1, std::stoi(value()));
+            else if (args[i] == "--keep")
+                options.keep = value();
+            else if (positional == 0 && ++positional)
+                options.zelvora = args[i];
+            else if (positional == 1 && ++positional)
+                options.kills = std::stoi(args[i]);
+            else
+                return false;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    return !options.zelvora.empty() && options.kills >= 0;
 }
 
 }  // namespace
-}  // namespace zel
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: kill_test PROGRAM [KILLS] [SEED]\n");
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::cerr << "usage: kill_test ZELVORA [KILLS] [--seed S] [--lanes L] [--keep DIR]\n";
         return 2;
     }
-    int kills = argc > 2 ? std::atoi(argv[2]) : 300;
-    unsigned seed = argc > 3 ? static_cast<unsigned>(std::atoi(argv[3])) : 1;
-    return zel::run(argv[1], kills, seed);
+    options.zelvora = fs::absolute(options.zelvora).string();
+    fs::path dir = options.keep.empty()
+                       ? fs::temp_directory_path() / ("zelvora-kill-" + std::to_string(::getpid()))
+                       : options.keep;
+    fs::create_directories(dir);
+    try {
+        zel::GameData::shipped();
+    } catch (const std::exception& e) {
+        std::cerr << "kill-test: " << e.what() << '\n';
+        return 2;
+    }
+    // A write to a game just killed fails instead of ending the test.
+    ::signal(SIGPIPE, SIG_IGN);
+    Totals totals;
+    auto started = std::chrono::steady_clock::now();
+    std::vector<std::thread> lanes;
+    for (int lane = 0; lane < options.lanes; ++lane)
+        lanes.emplace_back(runLane, std::cref(options), lane, dir, std::ref(totals));
+    for (auto& lane : lanes) lane.join();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    int kills = std::min(options.kills, totals.kills.load());
+    std::printf(
+        "kill-test: %d games killed (%d ended before their kill), %d files checked, %d "
+        "saved games resumed, %ld lines of stored values read, %d temporary files left "
+        "by kills, in %.0f s\n",
+        kills, totals.exitedBeforeKill.load(), totals.filesChecked.load(), totals.resumed.load(),
+        totals.reports.load(), totals.leftovers.load(), seconds);
+    if (!totals.findings.empty()) {
+        std::printf("kill-test: %zu FINDINGS, kept in %s\n", totals.findings.size(),
+                    dir.string().c_str());
+        return 1;
+    }
+    std::printf("kill-test: nothing torn or lost\n");
+    if (options.keep.empty()) fs::remove_all(dir);
+    return 0;
 }

@@ -71,10 +71,14 @@ ObjectTemplate namedTemplate(const std::string& name) {
     return {name, [name](Scene& scene) -> GameObject& { return scene.createObject(name); }};
 }
 
+// The fixture's images are not laid out (they all sit at the screen's centre), so they let the
+// pointer through to the towers.
 Image& image(Scene& scene, GameObject& parent, const std::string& name) {
     GameObject& o = scene.createObject(name, &parent.transform());
     o.addComponent<RectTransform>();
-    return o.addComponent<Image>();
+    Image& image = o.addComponent<Image>();
+    image.blocksPointer = false;
+    return image;
 }
 
 Text& text(Scene& scene, GameObject& parent, const std::string& name) {

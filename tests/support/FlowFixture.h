@@ -24,8 +24,11 @@ class FlowHarness : public Harness {
   public:
     using DataChange = std::function<void(GameData&)>;
 
-    explicit FlowHarness(bool levelMode, DataChange change = {}, std::uint32_t seed = 1)
-        : Harness(seed), events(engine().analytics().record()) {
+    // The data directory of an earlier run may be given, as a restart of the game would.
+    explicit FlowHarness(bool levelMode, DataChange change = {}, std::uint32_t seed = 1,
+                         std::shared_ptr<TempDir> dir = nullptr)
+        : Harness(dir ? std::move(dir) : std::make_shared<TempDir>(), seed),
+          events(engine().analytics().record()) {
         auto data = std::make_shared<GameData>(GameData::shipped());
         if (change) change(*data);
         engine().loadScene(

@@ -1,6 +1,7 @@
 // Compares a JSON value with an expected one: numbers within a small tolerance (floats printed
 // by different builds may differ in their last digits), everything else exactly. Returns the
-// path of the first difference, or "" when they match.
+// path of the first difference, or "" when they match. Object keys the expectation does not name
+// are not compared.
 #pragma once
 
 #include <cmath>
@@ -26,8 +27,7 @@ inline std::string jsonMismatch(const nlohmann::json& actual, const nlohmann::js
             std::string m = jsonMismatch(actual.at(it.key()), it.value(), path + "." + it.key());
             if (!m.empty()) return m;
         }
-        for (auto it = actual.begin(); it != actual.end(); ++it)
-            if (!expected.contains(it.key())) return path + "." + it.key() + ": unexpected";
+        // Keys the expectation does not name are not compared: the snapshot grows new keys.
         return "";
     }
     if (expected.is_array()) {

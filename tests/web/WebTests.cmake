@@ -9,8 +9,11 @@ add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FR
 
 file(GLOB ZEL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
 file(GLOB ZEL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
-# These draw or run the zelvora program: they need a window or a process of their own.
-foreach(needs_window RenderTest ScreenshotTest AppOptionsTest HeadlessScriptTest)
+# These draw, run the zelvora program or play on threads: they need a window, a process of
+# their own or threads, which the web build has not.
+# The fuzz corpus replay goes with the fuzz targets, which are native tools.
+foreach(needs_window RenderTest ScreenshotTest AppOptionsTest HeadlessScriptTest SimTest
+        FuzzCorpusTest)
   list(REMOVE_ITEM ZEL_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${needs_window}.cpp)
 endforeach()
 
@@ -20,6 +23,11 @@ target_compile_definitions(zelvora-tests PRIVATE
   ZEL_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
   ZEL_SHARED_DIR="${ZEL_SHARED_DIR}")
 target_link_libraries(zelvora-tests PRIVATE zel_app zel_headless gtest gtest_main gmock)
+# What single suites need beyond the support library (as tests/CMakeLists.txt gives them).
+add_subdirectory(${CMAKE_CURRENT_SOURCE_DIR}/fuzz ${CMAKE_CURRENT_BINARY_DIR}/fuzz)
+target_link_libraries(zelvora-tests PRIVATE zel_fuzz_targets)
+target_compile_definitions(zelvora-tests PRIVATE
+  ZEL_FUZZ_CORPUS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus")
 set_target_properties(zelvora-tests PROPERTIES SUFFIX ".js"
                                                RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 target_link_options(zelvora-tests PRIVATE

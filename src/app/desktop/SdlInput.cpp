@@ -17,7 +17,18 @@ Vec2 SdlInput::mouseToScreen(int x, int y) const {
                                Vec2(static_cast<float>(w), static_cast<float>(h)), drawableSize());
 }
 
+namespace {
+// Only a touch screen's fingers are touches at their place on the window; a touchpad reports
+// fingers too, at places on the pad, and its moves already reach the game as the mouse.
+bool onTheScreen(const SDL_TouchFingerEvent& finger) {
+    return SDL_GetTouchDeviceType(finger.touchId) == SDL_TOUCH_DEVICE_DIRECT;
+}
+}  // namespace
+
 bool SdlInput::handle(const SDL_Event& event, Input& input) {
+    bool finger = event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION ||
+                  event.type == SDL_FINGERUP;
+    if (finger && !onTheScreen(event.tfinger)) return false;
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)

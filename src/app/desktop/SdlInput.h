@@ -1,4 +1,6 @@
-// Turns SDL's mouse and finger events into the engine's pointer and touch input.
+// Turns SDL's mouse and finger events into the engine's pointer and touch input: the mouse as
+// the pointer, the fingers of a touch screen as touches numbered from 0 (the engine makes the
+// first finger the pointer). A touchpad's fingers are left out: its moves come as the mouse.
 #pragma once
 
 #include <SDL2/SDL.h>

@@ -185,12 +185,18 @@ void ScriptRunner::tapAt(Vec2 screen) {
 }
 
 void ScriptRunner::clickButton(const std::string& handler, const std::string& argument) {
+    std::string name = quoted(handler) + (argument.empty() ? std::string() : " " + quoted(argument));
     auto buttons = UiEvents::findButtons(engine_.scene(), handler, argument);
-    if (buttons.empty())
-        throw ScriptError("no active button bound to " + quoted(handler) +
-                          (argument.empty() ? std::string() : " " + quoted(argument)));
-    if (!buttons.back()->click())
-        throw ScriptError("the button bound to " + quoted(handler) + " is not interactable");
+    if (buttons.empty()) throw ScriptError("no active button bound to " + name);
+    // The topmost of them that a tap at its centre would reach: a button under a screen or a
+    // panel cannot be pressed by a player, nor by a script.
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+        if (!UiEvents::reachable(engine_.scene(), **it)) continue;
+        if (!(*it)->click())
+            throw ScriptError("the button bound to " + name + " is not interactable");
+        return;
+    }
+    throw ScriptError("the button bound to " + name + " is covered by another element");
 }
 
 void ScriptRunner::execute(const std::string& command, const std::vector<std::string>& args) {

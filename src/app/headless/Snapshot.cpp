@@ -96,6 +96,20 @@ void levelJson(const M_Level& lv, ordered_json& out) {
     out["LevelNumber"] = lv.LevelNumber;
 }
 
+// Every button a tap at its centre would reach, in drawing order, with that centre in pixels.
+ordered_json buttonsJson(const Scene& scene) {
+    ordered_json buttons = ordered_json::array();
+    for (Button* button : UiEvents::activeButtons(scene)) {
+        if (!UiEvents::reachable(scene, *button)) continue;
+        Vec2 centre = UiEvents::centreOf(*button);
+        buttons.push_back({{"handler", button->handler},
+                           {"arg", button->argument.empty() ? ordered_json(nullptr)
+                                                            : ordered_json(button->argument)},
+                           {"centre", {centre.x, centre.y}}});
+    }
+    return buttons;
+}
+
 }  // namespace
 
 Vec3 towerTouchPoint(const Tower& tower) {
@@ -151,6 +165,7 @@ ordered_json stateSnapshot(Engine& engine) {
     std::string saveName = level && level->LevelObject ? level->saveFileName() : "";
     auto path = saveName.empty() ? std::nullopt : engine.files().pathOf(saveName);
     out["saveFile"] = path ? ordered_json(path->string()) : ordered_json(nullptr);
+    out["buttons"] = buttonsJson(engine.scene());
     return out;
 }
 

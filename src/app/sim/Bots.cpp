@@ -102,37 +102,55 @@ class GreedyBot : public Bot {
     }
 };
 
-// One move ahead: every move (and waiting, and calling the wave) is played on a copy of the
-// board, followed by a wave of the mean wave number, and the board that results is weighed.
+// One move ahead: every move (and waiting) is played on a copy of the board together with
+// the best move that could follow it, then a wave of the mean wave number, and the board
+// that results is weighed.
 class LookaheadBot : public Bot {
   public:
-    BotMove choose(const BotBoard& board, BotRandom&) override {
+    BotMove choose(const BotBoard& board, BotRandom& random) override {
         int wave = static_cast<int>(std::lround(board.meanWaveNumber()));
         BotMove best = BotMove::wait();
-        double bestValue = valueAfterWave(board, wave, {});
+        double bestValue = withBestFollowUp(board, wave);
         for (const BotMove& m : board.legalMoves()) {
             BotBoard after = board;
-            BotBoard::Outcome o = after.play(m.from, m.to);
-            double v = valueAfterWave(after, wave, o);
+            double v = gain(after.play(m.from, m.to)) + withBestFollowUp(after, wave);
             if (v > bestValue + 1e-9) {
                 bestValue = v;
                 best = m;
             }
         }
+        // When every choice overflows at the next wave, looking ahead tells nothing: play on
+        // as the greedy bot would.
+        if (bestValue < kOverflow / 2) return GreedyBot().choose(board, random);
         if (best.kind == BotMove::Kind::Wait && waveWorthCalling(board)) return BotMove::callWave();
         return best;
     }
 
   private:
-    static double valueAfterWave(BotBoard board, int wave, const BotBoard::Outcome& o) {
-        double v = 100.0 * o.finished + 10.0 * o.merges + 0.1 * o.score;
-        if (!board.addWave(wave)) return v - 1e6;
+    static constexpr double kOverflow = -1e6;
+
+    static double gain(const BotBoard::Outcome& o) {
+        return 100.0 * o.finished + 10.0 * o.merges + 0.1 * o.score;
+    }
+
+    // The board's worth with the best next move (or none), after the wave.
+    static double withBestFollowUp(const BotBoard& board, int wave) {
+        double best = afterWave(board, wave);
+        for (const BotMove& m : board.legalMoves()) {
+            BotBoard after = board;
+            double g = gain(after.play(m.from, m.to));
+            best = std::max(best, g + afterWave(after, wave));
+        }
+        return best;
+    }
+
+    static double afterWave(BotBoard board, int wave) {
+        if (!board.addWave(wave)) return kOverflow;
         // Free room, most of all on the tallest tower, and merges the board offers next.
         int slack = 0;
         for (int t = 0; t < board.towerCount(); ++t)
             slack += board.heights[t] - static_cast<int>(board.towers[t].size());
-        v += 2.0 * slack - 4.0 * board.tallest();
-        return v + 3.0 * mergesOffered(board);
+        return 2.0 * slack - 4.0 * board.tallest() + 3.0 * mergesOffered(board);
     }
 };
 

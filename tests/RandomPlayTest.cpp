@@ -1,0 +1,82 @@
+// Seeded random play of the real game: hundreds of short games of every command a player or a
+// script can give, with the game's invariants checked at every physics step.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/FlowFixture.h"
+#include "support/RandomPlay.h"
+
+namespace zel {
+namespace {
+
+constexpr int kRuns = 25;
+constexpr int kCommands = 300;
+
+void playSeeds(bool levelMode, std::uint32_t firstSeed) {
+    int games = 0, quiet = 0;
+    for (std::uint32_t seed = firstSeed; seed < firstSeed + kRuns; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        // Every other player has coins for the skills.
+        test::RandomPlayReport report = test::randomPlay({.seed = seed,
+                                                          .commands = kCommands,
+                                                          .levelMode = levelMode,
+                                                          .dataDir = {},
+                                                          .coins = seed % 2 ? 2000 : 0});
+        EXPECT_TRUE(report.findings.empty()) << report.describe();
+        games += report.gamesStarted;
+        quiet += report.quietChecks;
+    }
+    // The play reaches what it is meant to look at: whole games, and boards at rest.
+    EXPECT_GE(games, 2 * kRuns);
+    EXPECT_GE(quiet, kRuns);
+}
+
+TEST(RandomPlay, EndlessGamesKeepTheGamesInvariants) {
+    playSeeds(false, 1);
+}
+
+TEST(RandomPlay, LevelGamesKeepTheGamesInvariants) {
+    playSeeds(true, 1001);
+}
+
+TEST(RandomPlay, TheCheckerSeesABrokenGame) {
+    struct Case {
+        const char* name;
+        void (*breakIt)(test::FlowHarness&);
+        const char* finding;
+    };
+    const Case cases[] = {
+        {"a tower left reserved", [](test::FlowHarness& h) { h.towers()[0]->TowerTask = true; },
+         "tower 0 left reserved"},
+        {"a block off its slot",
+         [](test::FlowHarness& h) {
+             h.towers()[1]->Blocks[0]->transform().setLocalPosition(Vec3(0.0f, 5.0f, 0.0f));
+         },
+         "off its slot"},
+        {"a flag left set", [](test::FlowHarness& h) { h.input().MergeTime = true; },
+         "MergeTime left set"},
+        {"a falling score", [](test::FlowHarness& h) { h.level().ScoreInt = -1; },
+         "the score fell"},
+        {"coins below zero", [](test::FlowHarness& h) { h.level().MoneyAmount = -5; },
+         "coins below zero"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FlowHarness h(false);
+        h.begin();
+        ASSERT_TRUE(h.click("PlayButton", "1"));
+        test::InvariantChecker checker;
+        checker.attach(h.engine());
+        h.seconds(0.5);
+        ASSERT_TRUE(checker.findings().empty()) << checker.findings()[0].what;
+        c.breakIt(h);
+        h.seconds(2.0);
+        ASSERT_FALSE(checker.findings().empty());
+        EXPECT_NE(checker.findings()[0].what.find(c.finding), std::string::npos)
+            << checker.findings()[0].what;
+    }
+}
+
+}  // namespace
+}  // namespace zel

@@ -1,0 +1,196 @@
+// Taps through the real play scene as a player makes them: screens and panels stop the taps
+// meant for what lies under them, a quick tap or a finger lifts a block, the snapshot lists the
+// buttons a tap would reach, and a game that has ended takes no more waves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/headless/Snapshot.h"
+#include "platform/Camera.h"
+#include "support/FlowFixture.h"
+
+namespace zel {
+namespace {
+
+using test::FlowHarness;
+using test::shown;
+
+int blocksOnBoard(FlowHarness& h) {
+    int count = 0;
+    for (Tower* tower : h.towers()) count += tower->blockCount();
+    return count;
+}
+
+Vec2 towerScreen(FlowHarness& h, int index) {
+    return Vec2(Camera::main()->worldToScreenPoint(towerTouchPoint(*h.towers().at(index))));
+}
+
+// The centre of the (topmost) button bound to the handler, wherever it is drawn.
+Vec2 buttonCentre(FlowHarness& h, const std::string& handler, const std::string& arg = {}) {
+    auto found = UiEvents::findButtons(h.scene(), handler, arg);
+    EXPECT_FALSE(found.empty()) << handler;
+    return found.empty() ? Vec2(0.0f) : UiEvents::centreOf(*found.back());
+}
+
+// An endless game from the start screen's play button.
+void startEndless(FlowHarness& h) {
+    h.begin();
+    ASSERT_TRUE(h.click("PlayButton", "1"));
+    h.frames(2);
+}
+
+// The game is lost; the fail screen is up once its pause has passed.
+void loseAndShowFailScreen(FlowHarness& h) {
+    h.level().IsFail = true;
+    h.seconds(4.0);
+    ASSERT_TRUE(shown(h.level().FailScreen));
+}
+
+TEST(ScreenTaps, ATapUnderAScreenChangesNothingUnderIt) {
+    struct Case {
+        const char* name;
+        bool failScreen;  // else the pause screen
+        const char* under;
+    };
+    const Case cases[] = {
+        {"pause screen over the wave button", false, "NewSetButton"},
+        {"pause screen over a tower", false, "tower"},
+        {"fail screen over the wave button", true, "NewSetButton"},
+        {"fail screen over the pause button", true, "PauseButton"},
+        {"fail screen over the settings button", true, "SettingsBarButton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowHarness h(false);
+        startEndless(h);
+        std::string under = c.under;
+        Vec2 point = under == "tower" ? towerScreen(h, 0) : buttonCentre(h, under);
+        if (c.failScreen)
+            loseAndShowFailScreen(h);
+        else
+            h.level().PauseButton(true);
+        int blocks = blocksOnBoard(h);
+
+        tapAt(h.engine(), point);
+        if (!c.failScreen) h.level().PauseButton(false);
+        h.seconds(1.0);
+
+        EXPECT_EQ(blocksOnBoard(h), blocks) << "no wave";
+        EXPECT_EQ(h.input().liftedBlock(), nullptr) << "no lift";
+        EXPECT_EQ(h.engine().time().timeScale(), 1.0f) << "not paused";
+        EXPECT_FALSE(shown(h.level().playScreen));
+        EXPECT_FALSE(stateSnapshot(h.engine())["screens"]["settings"].get<bool>());
+    }
+}
+
+TEST(ScreenTaps, TheButtonsOnAScreenStillWork) {
+    FlowHarness h(false);
+    startEndless(h);
+    loseAndShowFailScreen(h);
+    Handle<M_Level> before = &h.level();
+    tapAt(h.engine(), buttonCentre(h, "restartButton"));
+    h.frames(2);
+    EXPECT_FALSE(before.alive()) << "RESTART reloaded the scene";
+}
+
+TEST(ScreenTaps, RestartFromAPausedFailScreenGivesAGameWhoseTimeRuns) {
+    FlowHarness h(false);
+    startEndless(h);
+    loseAndShowFailScreen(h);
+    h.level().PauseButton(true);
+    h.level().restartButton();
+    h.frames(2);
+    EXPECT_EQ(h.engine().time().timeScale(), 1.0f);
+    ASSERT_TRUE(h.click("PlayButton", "1"));
+    double before = h.engine().time().time();
+    h.seconds(1.0);
+    EXPECT_GT(h.engine().time().time(), before + 0.9);
+    EXPECT_GT(h.input().TimeCounter, 0.9f) << "the wave timer runs";
+}
+
+TEST(ScreenTaps, AGameThatHasEndedTakesNoMoreWaves) {
+    FlowHarness h(false);
+    startEndless(h);
+    h.level().IsFail = true;
+    h.frames(1);
+    ASSERT_TRUE(h.input().isGameEnded);
+    int blocks = blocksOnBoard(h);
+    // The wave button is still shown until the fail screen comes up.
+    tapAt(h.engine(), buttonCentre(h, "NewSetButton"));
+    h.input().NewSetButton();
+    h.seconds(1.0);
+    EXPECT_EQ(blocksOnBoard(h), blocks);
+}
+
+TEST(ScreenTaps, QuickTapsAtEveryPhaseOfThePhysicsStepLiftABlock) {
+    for (double rate : {60.0, 120.0, 240.0}) {
+        for (int phase = 0; phase < 4; ++phase) {
+            SCOPED_TRACE(std::to_string(rate) + " Hz, phase " + std::to_string(phase));
+            FlowHarness h(false);
+            startEndless(h);
+            for (int i = 0; i < phase; ++i) h.engine().frame(1.0 / rate);
+            int top = h.towers().at(0)->blockCount();
+            ASSERT_GT(top, 0);
+            // An instant click: press and release reach the engine together.
+            h.press(towerScreen(h, 0));
+            h.release();
+            for (int i = 0; i < static_cast<int>(rate / 10); ++i) h.engine().frame(1.0 / rate);
+            EXPECT_NE(h.input().liftedBlock(), nullptr);
+            EXPECT_EQ(h.towers().at(0)->blockCount(), top - 1);
+        }
+    }
+}
+
+TEST(ScreenTaps, AFingerTapsTheTowerUnderIt) {
+    FlowHarness h(false);
+    startEndless(h);
+    h.move(towerScreen(h, 2));  // the mouse rests over another tower
+    h.frames(3);
+    Input& in = h.engine().input();
+    in.touchDown(0, towerScreen(h, 0));
+    in.touchUp(0);
+    h.frames(6);
+    ASSERT_NE(h.input().liftedBlock(), nullptr);
+    EXPECT_EQ(h.input().Tower_.get(), &h.towers().at(0)->gameObject());
+}
+
+TEST(ScreenTaps, TheSnapshotListsTheButtonsATapWouldReach) {
+    FlowHarness h(false);
+    h.begin();
+    auto handlers = [&] {
+        std::vector<std::string> out;
+        auto state = stateSnapshot(h.engine());
+        for (const auto& b : state["buttons"])
+            out.push_back(b["handler"].get<std::string>() +
+                          (b["arg"].is_null() ? "" : " " + b["arg"].get<std::string>()));
+        return out;
+    };
+    auto lists = [&](const std::string& button) {
+        std::vector<std::string> all = handlers();
+        return std::find(all.begin(), all.end(), button) != all.end();
+    };
+    // The start screen covers the in-game bar.
+    for (const char* shown : {"PlayButton 1", "PlayButton 5", "PlayButton 10"})
+        EXPECT_TRUE(lists(shown)) << shown;
+    for (const char* covered : {"PauseButton 1", "NewSetButton"})
+        EXPECT_FALSE(lists(covered)) << covered;
+    ASSERT_TRUE(h.click("PlayButton", "1"));
+    h.frames(2);
+    EXPECT_TRUE(lists("PauseButton 1"));
+    EXPECT_TRUE(lists("NewSetButton"));
+    EXPECT_FALSE(lists("PlayButton 1"));
+
+    // A tap at a listed centre is what the button does.
+    auto state = stateSnapshot(h.engine());
+    for (const auto& b : state["buttons"]) {
+        if (b["handler"] != "PauseButton") continue;
+        tapAt(h.engine(), Vec2(b["centre"][0].get<float>(), b["centre"][1].get<float>()));
+    }
+    EXPECT_EQ(h.engine().time().timeScale(), 0.0f);
+    EXPECT_TRUE(lists("PauseButton 0"));
+    EXPECT_FALSE(lists("NewSetButton")) << "under the pause screen";
+}
+
+}  // namespace
+}  // namespace zel
