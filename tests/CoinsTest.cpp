@@ -2,6 +2,7 @@
 // share only as each one lands on its landing object.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "support/FlowFixture.h"
@@ -135,6 +136,54 @@ TEST(Coins, CoinsStartAtTheStartPointAndLandWhereTheTargetWasWhenTheyJumped) {
         EXPECT_LT(glm::distance(lastSeen[i], target), 40.0f) << "coin " << i;
     }
     EXPECT_EQ(s.level().MoneyAmount, 100);
+}
+
+bool isUnder(const GameObject& object, const GameObject& ancestor) {
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (&t->gameObject() == &ancestor) return true;
+    return false;
+}
+
+TEST(Coins, CoinsFlyUnderTheTextsOfTheScreenTheyFlyIn) {
+    // The checkpoint banner's "REACHED 5!" and the fail screen's score stay readable however
+    // the coins scatter: every coin draws before every text of the screen it flies in.
+    struct Case {
+        const char* name;
+        std::function<GameObject&(CoinScene&)> show;
+    };
+    const Case cases[] = {
+        {"checkpoint banner",
+         [](CoinScene& s) -> GameObject& {
+             GameObject& banner = *s.level().CheckPointScreens[0];
+             banner.setActive(true);
+             s.effect(50, screenCentreOf(banner), 5);
+             return s.layer();
+         }},
+        {"fail screen",
+         [](CoinScene& s) -> GameObject& {
+             s.level().ScoreInt = 300;
+             s.level().ShowFailScreen();
+             return *s.level().FailScreen;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoinScene s(0);
+        GameObject& screen = c.show(s);
+        s.h.frames(30);
+        ASSERT_GT(s.h.coinsInFlight(), 0);
+        int lastCoin = -1, firstText = -1, index = 0, texts = 0;
+        forEachInDrawOrder(*canvasOf(screen), [&](GameObject& o) {
+            if (o.name() == "Coin" && isUnder(o, screen)) lastCoin = index;
+            if (o.getComponent<Text>() && isUnder(o, screen)) {
+                if (firstText < 0) firstText = index;
+                ++texts;
+            }
+            ++index;
+        });
+        EXPECT_GE(texts, 2);
+        EXPECT_LT(lastCoin, firstText);
+    }
 }
 
 TEST(Coins, CoinsStandStillWhileTimeStands) {

@@ -40,11 +40,51 @@ Rect rectOf(Scene& scene, const std::string& name) {
 
 TEST(Counters, TheCoinCounterShowsItsShortFormOnEveryScreen) {
     test::PlayHarness h;
-    h.engine().prefs().setInt("MoneyAmount", 1234567);
+    h.engine().prefs().setInt("MoneyAmount", 12345678);
     h.frames(2);
     auto labels = h.state()["labels"];
-    EXPECT_EQ(labels["coins"].get<std::string>(), "1.2M");
-    EXPECT_EQ(h.scene().find("StartMoneyText")->getComponent<Text>()->text, "1.2M");
+    EXPECT_EQ(labels["coins"].get<std::string>(), "12.3M");
+    EXPECT_EQ(h.scene().find("StartMoneyText")->getComponent<Text>()->text, "12.3M");
+}
+
+TEST(Counters, CounterBoxesGrowWithTheirTextAndKeepItClearOfTheIcon) {
+    struct Case {
+        int coins, finished;
+    };
+    const Case cases[] = {{0, 0}, {12345, 99}, {9999999, 1234}, {999999999, 999999}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.coins << " coins, " << c.finished << " finished");
+        test::PlayHarness h;
+        h.engine().prefs().setInt("MoneyAmount", c.coins);
+        h.frames(1);
+        M_Level& level = *M_Level::I;
+        level.FinishBlockAmount = c.finished;
+        h.frames(2);
+        auto rectOfObject = [](const GameObject& o) {
+            return screenRect(*o.getComponent<RectTransform>());
+        };
+        auto check = [&](const Text& text, const GameObject& icon) {
+            SCOPED_TRACE(text.gameObject().name() + " \"" + text.text + "\"");
+            const GameObject& box = text.transform().parent()->gameObject();
+            Rect boxRect = rectOfObject(box), iconRect = rectOfObject(icon);
+            Rect textRect = rectOfObject(text.gameObject());
+            float scale = screenScale(*text.gameObject().getComponent<RectTransform>());
+            float inked = ui::counterTextWidth(text.text) * text.fontSize * scale;
+            EXPECT_LT(iconRect.max.x, textRect.min.x);
+            EXPECT_LE(textRect.min.x + inked, boxRect.max.x);
+            EXPECT_LE(textRect.min.x + inked, textRect.max.x + 0.5f);
+        };
+        for (const Handle<Text>* money : {&level.MoneyText, &level.StartMoneyText,
+                                          &level.FailMoneyText, &level.SuccessMoneyText}) {
+            const Text& text = **money;
+            check(text, text.transform().parent()->child(0)->gameObject());
+        }
+        check(*level.FinishBlockAmountText, *level.FinishBlockTarget);
+        // The top bar's two counters never meet.
+        EXPECT_LT(
+            rectOfObject(level.MoneyText->transform().parent()->gameObject()).max.x,
+            rectOfObject(level.FinishBlockAmountText->transform().parent()->gameObject()).min.x);
+    }
 }
 
 TEST(Counters, BestCaptionsKeepClearOfTheirValues) {

@@ -253,6 +253,32 @@ TEST_F(UiFixture, DrawOrderIsDepthFirstAndSkipsInactiveBranches) {
     EXPECT_EQ(order, (std::vector<std::string>{"canvas", "a", "a1", "b"}));
 }
 
+TEST_F(UiFixture, AScreenThatKeepsItsTextsOnTopDrawsThemOverWhatFliesInIt) {
+    // A screen with a panel holding a score and a button, and coins added last as its
+    // children: the coins draw over the panel but under every text, the button's caption too.
+    auto& screen = element("screen");
+    screen.textsOnTop = true;
+    auto& panel = element("panel", &screen.transform());
+    panel.gameObject().addComponent<Image>();
+    auto& score = element("score", &panel.transform());
+    score.gameObject().addComponent<Text>();
+    element("score badge", &score.transform()).gameObject().addComponent<Image>();
+    auto& button = element("button", &screen.transform());
+    button.gameObject().addComponent<Image>();
+    element("caption", &button.transform()).gameObject().addComponent<Text>();
+    auto& hiddenText = element("hidden text", &screen.transform());
+    hiddenText.gameObject().addComponent<Text>();
+    hiddenText.gameObject().setActive(false);
+    element("coin", &screen.transform()).gameObject().addComponent<Image>();
+    element("after").gameObject().addComponent<Text>();
+
+    std::vector<std::string> order;
+    forEachInDrawOrder(*canvasObject().getComponent<Canvas>(),
+                       [&](GameObject& o) { order.push_back(o.name()); });
+    EXPECT_EQ(order, (std::vector<std::string>{"canvas", "screen", "panel", "button", "coin",
+                                               "score", "score badge", "caption", "after"}));
+}
+
 TEST_F(UiFixture, ImageAndTextTweensChangeColourAndStopWithTheirTarget) {
     auto& rt = element("panel");
     auto& img = rt.gameObject().addComponent<Image>();

@@ -65,12 +65,32 @@ Frame frameOf(const GameObject& object) {
     return {rect, map};
 }
 
-void visit(GameObject& object, const std::function<void(GameObject&)>& fn) {
+bool keepsTextsOnTop(const GameObject& object) {
+    const auto* rect = object.getComponent<RectTransform>();
+    return rect && rect->textsOnTop;
+}
+
+// Visits the object and its children; inside an element that keeps its texts on top, the
+// objects with a Text are put off (with their children) into laterTexts.
+void visit(GameObject& object, const std::function<void(GameObject&)>& fn,
+           std::vector<Handle<GameObject>>* laterTexts) {
     if (object.isDestroyed() || !object.activeSelf()) return;
+    if (laterTexts && object.getComponent<Text>()) {
+        laterTexts->emplace_back(object);
+        return;
+    }
     fn(object);
+    std::vector<Handle<GameObject>> ownTexts;
+    if (keepsTextsOnTop(object)) laterTexts = &ownTexts;
     // A copy: fn may add or move children.
     std::vector<Transform*> children = object.transform().children();
-    for (Transform* child : children) visit(child->gameObject(), fn);
+    for (Transform* child : children) visit(child->gameObject(), fn, laterTexts);
+    for (std::size_t i = 0; i < ownTexts.size(); ++i)
+        if (GameObject* text = ownTexts[i].get()) {
+            fn(*text);
+            std::vector<Transform*> under = text->transform().children();
+            for (Transform* child : under) visit(child->gameObject(), fn, nullptr);
+        }
 }
 
 }  // namespace
@@ -140,7 +160,7 @@ Color Button::tint() const {
 }
 
 void forEachInDrawOrder(const Canvas& canvas, const std::function<void(GameObject&)>& fn) {
-    visit(canvas.gameObject(), fn);
+    visit(canvas.gameObject(), fn, nullptr);
 }
 
 std::vector<Canvas*> canvasesInDrawOrder(const Scene& scene) {

@@ -20,8 +20,11 @@
 // the real screen edges.
 //
 // Drawing order. Canvases draw by sortingOrder (then scene order); inside a canvas, elements
-// draw depth first in child order, so children and later siblings are on top. Inactive objects
-// and their children are neither drawn nor clicked.
+// draw depth first in child order, so children and later siblings are on top. An element that
+// keeps its texts on top (RectTransform::textsOnTop) draws everything else under it first and
+// then the elements under it that carry a Text, each with its own children, in the same order:
+// pictures that fly in a screen pass under its texts. Inactive objects and their children are
+// neither drawn nor clicked.
 #pragma once
 
 #include <functional>
@@ -76,6 +79,9 @@ class RectTransform : public Component {
     Vec2 pivot{0.5f, 0.5f};
     // Size beyond the anchor box, in reference units (the size itself when both anchors meet).
     Vec2 sizeDelta{100.0f, 100.0f};
+    // The texts of the elements under this one draw over everything else under it (see the
+    // drawing order above).
+    bool textsOnTop = false;
 
     // Anchored position: the object's Transform local position x and y.
     Vec2 anchoredPosition() const;

@@ -49,7 +49,9 @@ void buildTopBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers& 
     Text& money = ui::label(scene, counter.gameObject(), "MoneyText",
                             {{0.0f, 0.5f}, {190, 90}, {100, 0}, leftPivot}, "0", 54, style::kText,
                             Text::Alignment::Left);
-    ui::keepCompact(money, 5);
+    // Whole up to seven digits: the counter grows towards the middle as the coins do.
+    ui::keepCompact(money, 7);
+    ui::growWithText(money, *counter.gameObject().getComponent<RectTransform>(), 110);
     level.MoneyText = money;
 
     // Finished blocks: the icon they fly into, inside a counter that punches; its best under it.
@@ -63,6 +65,7 @@ void buildTopBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers& 
                            {{0.0f, 0.5f}, {140, 90}, {92, 0}, leftPivot}, "x0", 50, style::kText,
                            Text::Alignment::Left);
     ui::keepCompact(done, 4);
+    ui::growWithText(done, *finished.gameObject().getComponent<RectTransform>(), 112);
     level.FinishBlockAmountText = done;
     ui::captionAndValue(scene, bar, "FinishBlockAmountBest", {kTopRight, {230, 44}, {-280, -160}},
                         30, &level.FinishBlockAmountBestText);

@@ -87,7 +87,8 @@ void buildStartScreen(Scene& scene, GameObject& canvas, bool levelMode, const Ha
     Text& money = ui::label(scene, coins.gameObject(), "StartMoneyText",
                             {{0.0f, 0.5f}, {200, 90}, {100, 0}, {0.0f, 0.5f}}, "0", 56,
                             style::kText, Text::Alignment::Left);
-    ui::keepCompact(money, 5);
+    ui::keepCompact(money, 7);
+    ui::growWithText(money, *coins.gameObject().getComponent<RectTransform>(), 120);
     level.StartMoneyText = money;
     if (levelMode) levelGoal(scene, start, notes);
     if (levelMode) {
@@ -144,7 +145,8 @@ EndTexts endPanel(Scene& scene, GameObject& screen, const std::string& title, Co
     Text& money = ui::label(scene, coins.gameObject(), "Money",
                             {{0.0f, 0.5f}, {200, 90}, {100, 0}, {0.0f, 0.5f}}, "0", 56,
                             style::kText, Text::Alignment::Left);
-    ui::keepCompact(money, 5);
+    ui::keepCompact(money, 7);
+    ui::growWithText(money, *coins.gameObject().getComponent<RectTransform>(), 120);
     t.money = money;
     Image& done =
         ui::panel(scene, p, "Finished", {kCenter, {260, 100}, {190, -190}}, style::kPanelLight, 50);
@@ -153,6 +155,7 @@ EndTexts endPanel(Scene& scene, GameObject& screen, const std::string& title, Co
     t.finished = ui::label(scene, done.gameObject(), "FinishedText",
                            {{0.0f, 0.5f}, {150, 90}, {96, 0}, {0.0f, 0.5f}}, "x0", 52, style::kText,
                            Text::Alignment::Left);
+    ui::growWithText(*t.finished, *done.gameObject().getComponent<RectTransform>(), 110);
     t.newBest = badge.gameObject();
     return t;
 }
@@ -160,6 +163,8 @@ EndTexts endPanel(Scene& scene, GameObject& screen, const std::string& title, Co
 void buildEndScreens(Scene& scene, GameObject& canvas, const Handlers& on, M_Level& level,
                      ScreenNotes& notes) {
     GameObject& fail = overlay(scene, canvas, "FailScreen");
+    // The score's coins fly under the screen's texts.
+    fail.getComponent<RectTransform>()->textsOnTop = true;
     EndTexts f = endPanel(scene, fail, "GAME OVER", style::kDanger, "A TOWER OVERFLOWED");
     level.FailScreen = fail;
     level.FailScoreText = f.score;
@@ -191,6 +196,8 @@ void buildEndScreens(Scene& scene, GameObject& canvas, const Handlers& on, M_Lev
 // rewards fly in this layer.
 void buildPopups(Scene& scene, GameObject& canvas, M_Level& level) {
     GameObject& popups = ui::stretched(scene, canvas, "Popups");
+    // The rewards' coins fly under the banners' texts.
+    popups.getComponent<RectTransform>()->textsOnTop = true;
     level.CheckPointScreens.clear();
     const int numbers[] = {5, 10, 15};
     const int coins[] = {50, 100, 250};
@@ -204,8 +211,9 @@ void buildPopups(Scene& scene, GameObject& canvas, M_Level& level) {
         banner.gameObject().setActive(false);
         level.CheckPointScreens.push_back(banner.gameObject());
     }
-    // Child 1 the picture of the target block, child 2 its number.
-    Image& finish = ui::panel(scene, popups, "FinishScreen", {kCenter, {820, 360}, {0, 250}},
+    // Child 1 the picture of the target block, child 2 its number. Below the banners: a block
+    // finished at 15 shows both at once, and neither may hide the other.
+    Image& finish = ui::panel(scene, popups, "FinishScreen", {kCenter, {820, 360}, {0, -100}},
                               style::kPanelLight, 60);
     GameObject& f = finish.gameObject();
     ui::label(scene, f, "Title", {kCenter, {800, 100}, {0, 110}}, "BLOCK FINISHED!", 80,

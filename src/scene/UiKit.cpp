@@ -16,12 +16,40 @@ namespace {
 // already when the bar shows.
 class CompactNumbers : public Component {
   public:
+    struct GrowingBox {
+        Handle<Text> label;
+        Handle<RectTransform> box;
+        float fixedWidth = 0.0f, boxWidth = 0.0f, labelWidth = 0.0f;
+    };
     std::vector<std::pair<Handle<Text>, int>> labels;
+    std::vector<GrowingBox> boxes;
+
     void update() override {
         for (auto& [label, maxDigits] : labels)
             if (label) label->text = compactNumber(label->text, maxDigits);
+        for (GrowingBox& grow : boxes) fit(grow);
+    }
+
+  private:
+    // The label is as wide as its text (at least as authored), the box as its fixed part and the
+    // label: a box never shrinks below its authored width.
+    static void fit(const GrowingBox& grow) {
+        Text* label = grow.label.get();
+        RectTransform* box = grow.box.get();
+        if (!label || !box) return;
+        float text = counterTextWidth(label->text) * label->fontSize;
+        if (auto* rect = label->gameObject().getComponent<RectTransform>())
+            rect->sizeDelta.x = std::max(grow.labelWidth, text);
+        box->sizeDelta.x = std::max(grow.boxWidth, grow.fixedWidth + text);
     }
 };
+
+CompactNumbers& countersOf(Text& label) {
+    Canvas* canvas = canvasOf(label.gameObject());
+    GameObject& owner = canvas ? canvas->gameObject() : label.gameObject();
+    auto* numbers = owner.getComponent<CompactNumbers>();
+    return numbers ? *numbers : owner.addComponent<CompactNumbers>();
+}
 
 // The pack's "Click", played as a plain clip: a button's tick takes nothing from the game's
 // random numbers, so a game plays out the same whichever buttons were pressed.
@@ -58,11 +86,51 @@ std::string compactNumber(const std::string& text, int maxDigits) {
 }
 
 void keepCompact(Text& label, int maxDigits) {
-    Canvas* canvas = canvasOf(label.gameObject());
-    GameObject& owner = canvas ? canvas->gameObject() : label.gameObject();
-    auto* numbers = owner.getComponent<CompactNumbers>();
-    if (!numbers) numbers = &owner.addComponent<CompactNumbers>();
-    numbers->labels.emplace_back(label, maxDigits);
+    countersOf(label).labels.emplace_back(label, maxDigits);
+}
+
+float counterTextWidth(const std::string& text) {
+    // Advances of the game's font (DejaVu Sans Bold) in em; its digits all have one width.
+    float width = 0.0f;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            width += 0.696f;
+            continue;
+        }
+        switch (c) {
+            case '.':
+                width += 0.380f;
+                break;
+            case '-':
+                width += 0.415f;
+                break;
+            case 'x':
+                width += 0.645f;
+                break;
+            case 'T':
+                width += 0.682f;
+                break;
+            case 'B':
+                width += 0.762f;
+                break;
+            case 'K':
+                width += 0.775f;
+                break;
+            case 'M':
+                width += 0.995f;
+                break;
+            default:
+                width += 1.0f;
+                break;  // wider than any letter a counter shows
+        }
+    }
+    return width;
+}
+
+void growWithText(Text& label, RectTransform& box, float fixedWidth) {
+    auto* rect = label.gameObject().getComponent<RectTransform>();
+    countersOf(label).boxes.push_back(
+        {label, box, fixedWidth, box.sizeDelta.x, rect ? rect->sizeDelta.x : 0.0f});
 }
 
 void captionAndValue(Scene& scene, GameObject& parent, const std::string& name, Place place,

@@ -38,6 +38,12 @@ Button& button(Scene& scene, GameObject& parent, const std::string& name, Place 
 // digits, so that they fit their box.
 void keepCompact(Text& label, int maxDigits);
 std::string compactNumber(const std::string& digits, int maxDigits);
+// The width of a counter's text (digits, "x", short forms) at font size 1.
+float counterTextWidth(const std::string& text);
+// The box grows with the label (a child laid out from the box's left or right edge): the label
+// is as wide as its text, the box fixedWidth (its icon and margins) wider; neither shrinks below
+// its authored width.
+void growWithText(Text& label, RectTransform& box, float fixedWidth);
 
 // A dim caption and its value side by side ("BEST 120"), with a gap between them whatever the
 // value's length; the value label is handed back through value.
