@@ -35,7 +35,8 @@ TEST(BlockLabel, ShowsTheNumberOrTwoToItsPowerAndGrowsFrom1024) {
     };
     for (const Case& c : cases) {
         BoardFixture f;
-        f.level->version_2048 = c.powerOfTwo;
+        f.def.powerOfTwoLabels = c.powerOfTwo;
+        f.applyDef();
         Tower& tower = *f.emptyRow(3)[0];
         Block& block = f.pushBlock(tower, c.before);
         f.frames(1);
@@ -51,7 +52,8 @@ TEST(BlockLabel, ShowsTheNumberOrTwoToItsPowerAndGrowsFrom1024) {
 
 TEST(BlockLabel, BigLabelSizeIsNeverSetBack) {
     BoardFixture f;
-    f.level->version_2048 = true;
+    f.def.powerOfTwoLabels = true;
+    f.applyDef();
     Block& block = f.pushBlock(*f.emptyRow(3)[0], 10);
     f.frames(1);
     block.BlockNumber = 3;  // the change skill may lower a number
@@ -170,7 +172,8 @@ TEST(BlockColor, DigitsAreDarkOnLightFacesAndLightOnDarkOnes) {
     table.NumbersColor.assign(4, Color(1.0f));
     table.NumbersColor[2] = Color(1.0f, 0.88f, 0.4f, 1.0f);
     table.NumbersColor[3] = Color(0.2f, 0.1f, 0.45f, 1.0f);
-    f.input->colorPack = pack;
+    f.def.colorPack = pack;
+    f.applyDef();
     auto row = f.emptyRow(3);
     Block& light = f.pushBlock(*row[0], 2);
     Block& dark = f.pushBlock(*row[1], 3);

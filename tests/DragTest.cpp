@@ -71,7 +71,7 @@ class DragGame {
     }
     void seconds(double s) { h_.seconds(s); }
     bool runUntil(const std::function<bool()>& done, double maxSeconds = 2.0) {
-        for (int i = 0; i < static_cast<int>(maxSeconds * 120.0); ++i) {
+        for (long i = 0; i < h_.engine().framesIn(maxSeconds); ++i) {
             if (done()) return true;
             h_.frames(1);
         }

@@ -14,10 +14,8 @@ using test::FlowHarness;
 using test::shown;
 using test::textOf;
 
-constexpr int kFramesPerSecond = 120;
-
 void framesFor(FlowHarness& h, double seconds) {
-    h.frames(static_cast<int>(seconds * kFramesPerSecond + 0.5));
+    h.frames(static_cast<int>(h.engine().framesIn(seconds)));
 }
 
 // Level mode with its play control pressed, so that game time runs.

@@ -97,7 +97,8 @@ TEST(Merge, ChainSlidesOnWithCombosThatScoreDouble) {
         ASSERT_EQ(times.size(), c.labels.size() + 1);
         EXPECT_NEAR(times[0] - dropped, 0.4, 0.02);
         for (std::size_t i = 1; i < times.size(); ++i)
-            EXPECT_NEAR(times[i] - times[i - 1], 0.25 + 2.0 / 120.0, 0.03) << i;
+            EXPECT_NEAR(times[i] - times[i - 1], 0.25 + 2.0 * b.engine().config().frameTime, 0.03)
+                << i;
     }
 }
 

@@ -49,10 +49,11 @@ TEST(TowerSize, ColumnColliderAndEntryFollowTheHeightAndSlotGeometry) {
     }
 }
 
-TEST(TowerSize, UsesTheControllersSlotGeometry) {
+TEST(TowerSize, UsesTheBoardsSlotGeometry) {
     BoardFixture f;
-    f.input->startYpos = 0.42f;
-    f.input->perYpos = 0.7f;
+    f.def.startYpos = 0.42f;
+    f.def.perYpos = 0.7f;
+    f.applyDef();
     f.towerHeight = 7;
     Tower& tower = *f.buildRow(3)[1];
     tower.TowerSizeSetter();

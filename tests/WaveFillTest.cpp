@@ -16,8 +16,9 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // Every draw gives value × (multiplier + average); with multiplier 0 and average 1, value.
 void drawAlways(BoardFixture& f, float value) {
-    f.input->RandomNumberCurve = Curve::linear(0.0f, value, 1.0f, value);
-    f.input->RandomMultiply = 0.0f;
+    f.def.RandomNumberCurve = Curve::linear(0.0f, value, 1.0f, value);
+    f.def.RandomMultiply = 0.0f;
+    f.applyDef();
 }
 
 // A tower holding the given numbers, bottom first.
@@ -32,8 +33,9 @@ TEST(WaveFill, NewBottomBlockNeverEqualsTheOneAboveAndStaysInRange) {
         BoardFixture f(seed);
         f.towerHeight = 1000;
         // Draws spread from 0 to 18, so both ends of the range are tested.
-        f.input->RandomNumberCurve = Curve::linear(0.0f, 0.0f, 1.0f, 1.5f);
-        f.input->RandomMultiply = 0.0f;
+        f.def.RandomNumberCurve = Curve::linear(0.0f, 0.0f, 1.0f, 1.5f);
+        f.def.RandomMultiply = 0.0f;
+        f.applyDef();
         Tower& tower = towerWith(f, {1});
         for (int wave = 0; wave < 200; ++wave) {
             tower.NewSetTower(12.0f, wave % 3 == 2);
@@ -119,8 +121,9 @@ TEST(WaveFill, HelpBlockTakesTheLowestNumberUnlessItEqualsTheBlockAbove) {
 
 TEST(WaveFill, EmptyBoardAverageGivesOnes) {
     BoardFixture f;
-    f.input->RandomNumberCurve = Curve::linear(0.0f, 0.5f, 1.0f, 1.2f);
-    f.input->RandomMultiply = 1.0f;
+    f.def.RandomNumberCurve = Curve::linear(0.0f, 0.5f, 1.0f, 1.2f);
+    f.def.RandomMultiply = 1.0f;
+    f.applyDef();
     std::vector<Tower*> towers = f.emptyRow(3);
     for (std::size_t i = 0; i < towers.size(); ++i)
         towers[i]->NewSetTower(kNaN, i + 1 == towers.size());

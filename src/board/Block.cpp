@@ -2,8 +2,7 @@
 // the merge particles and the grey fade of a lost game.
 #include "board/Block.h"
 
-#include "controller/M_Input.h"
-#include "game/M_Level.h"
+#include "board/BoardDef.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 
@@ -25,10 +24,6 @@ constexpr long long kBigLabelValue = 1024;
 // Two to the power of a number still fits a long long up to here.
 constexpr int kLargestPowerShown = 62;
 
-bool powerOfTwoMode() {
-    return M_Level::I && M_Level::I->version_2048;
-}
-
 long long twoToThe(int number) {
     return 1LL << number;
 }
@@ -42,7 +37,7 @@ void Block::start() {
                                                  : std::make_shared<Material>();
             renderer->sharedMaterial = objectMat;
         }
-    if (M_Level::I) TargetInt = M_Level::I->levelInfo.Target;
+    TargetInt = boardDef().targetNumber();
     bigNumberSize = kBigNumberSize;
     restScale_ = transform().localScale();
     TextUpdate();
@@ -57,8 +52,8 @@ void Block::update() {
 
 void Block::TextUpdate() {
     writeLabel();
-    if (!M_Input::I || !M_Input::I->colorPack) return;
-    const ColorScriptable& colors = *M_Input::I->colorPack;
+    if (!boardDef().colorPack) return;
+    const ColorScriptable& colors = *boardDef().colorPack;
     // A number outside the table keeps the colours it has.
     if (!colors.has(BlockNumber)) return;
     const Color& face = colors.NumbersColor[BlockNumber];
@@ -68,7 +63,7 @@ void Block::TextUpdate() {
 
 void Block::writeLabel() {
     if (!NumberText) return;
-    bool powerOfTwo = powerOfTwoMode();
+    bool powerOfTwo = boardDef().powerOfTwoLabels;
     NumberText->text = labelFor(BlockNumber, powerOfTwo);
     bool big = powerOfTwo && BlockNumber >= 0 &&
                (BlockNumber > kLargestPowerShown || twoToThe(BlockNumber) >= kBigLabelValue);
@@ -101,9 +96,9 @@ void Block::keepLabelOnFace(float pulseDepth, float restDepth) {
 }
 
 void Block::MergeEffect() {
-    if (!M_Input::I || !M_Input::I->mergeParticle) return;
-    GameObject& burst =
-        scene().instantiate(M_Input::I->mergeParticle, transform().position(), kIdentityRotation);
+    const ObjectTemplate& particle = boardDef().mergeParticle;
+    if (!particle) return;
+    GameObject& burst = scene().instantiate(particle, transform().position(), kIdentityRotation);
     if (auto* particles = burst.getComponent<ParticleBurst>()) particles->material = objectMat;
 }
 

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "board/Block.h"
+#include "board/BoardDef.h"
 #include "board/LevelSettings.h"
-#include "controller/M_Input.h"
+#include "board/Slot.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 
@@ -21,9 +22,6 @@ constexpr float kColliderDepth = 1.0f;
 // the row still finds them.
 constexpr float kOuterColliderDrop = 0.65f;
 constexpr float kColumnTopGap = 0.2f;
-// Slot geometry used when there is no controller (the controller's own defaults).
-constexpr float kDefaultStartYpos = 0.5f;
-constexpr float kDefaultPerYpos = 1.0f;
 // Draws of a start number that may equal the number below before the fill gives up on it.
 constexpr int kStartDrawLimit = 100;
 const char* const kFirstOpenKey = "FirstOpen";
@@ -39,13 +37,8 @@ void Tower::update() {
 }
 
 void Tower::TowerSizeSetter() {
-    if (M_Input::I) {
-        perYpos = M_Input::I->perYpos;
-        startYpos = M_Input::I->startYpos;
-    } else {
-        engine().log().error("Tower " + gameObject().name() +
-                             ": no controller to take the slot geometry from");
-    }
+    perYpos = boardDef().perYpos;
+    startYpos = boardDef().startYpos;
     float h = startYpos + (perYpos * 0.5f * static_cast<float>(TowerHeight) - kColumnTopGap);
 
     if (TowerMesh) {
@@ -105,13 +98,11 @@ Block* Tower::topBlock() const {
 }
 
 Vec3 Tower::slotPosition(int index) {
-    float start = M_Input::I ? M_Input::I->startYpos : kDefaultStartYpos;
-    float per = M_Input::I ? M_Input::I->perYpos : kDefaultPerYpos;
-    return Vec3(0.0f, start + per * static_cast<float>(index), 0.0f);
+    return slotLocalPosition(boardDef().startYpos, boardDef().perYpos, index);
 }
 
 Vec3 Tower::localSlot(int index) const {
-    return Vec3(0.0f, startYpos + perYpos * static_cast<float>(index), 0.0f);
+    return slotLocalPosition(startYpos, perYpos, index);
 }
 
 GameObject* Tower::createBlockObject(Vec3 localPosition) {

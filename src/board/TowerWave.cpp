@@ -6,9 +6,8 @@
 #include <string>
 
 #include "board/Block.h"
+#include "board/BoardDef.h"
 #include "board/Tower.h"
-#include "controller/M_Input.h"
-#include "game/M_Level.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Tween.h"
@@ -118,10 +117,9 @@ void Tower::settleBlock(GameObject& block) {
 }
 
 int Tower::drawWaveNumber(float average) {
-    if (!M_Input::I) return 0;
+    const BoardDef& board = boardDef();
     float u = engine().random().value();
-    float product =
-        M_Input::I->RandomNumberCurve.evaluate(u) * (M_Input::I->RandomMultiply + average);
+    float product = board.RandomNumberCurve.evaluate(u) * (board.RandomMultiply + average);
     if (!std::isfinite(product)) return 0;
     product = std::clamp(product, -kDrawMagnitudeLimit, kDrawMagnitudeLimit);
     return static_cast<int>(product);  // toward zero
@@ -132,7 +130,7 @@ int Tower::chooseWaveNumber(float average, bool helpSet, bool hadBlocks, int abo
 
     int n = 0;
     if (helpSet) {
-        int lowest = M_Level::I ? M_Level::I->MinNumberInGame : 0;
+        int lowest = boardDef().lowestNumber();
         n = lowest == 0 ? 1 : lowest;
         // The help number itself is kept even above 14 unless it equals the block above.
         if (n != above) return n;
@@ -162,7 +160,7 @@ void Tower::throwTopBlock() {
         // still flying in never lands, so what its move reserved is released here.
         if (engine().tweens().kill(*top) > 0) {
             TowerTask = false;
-            if (M_Input::I) M_Input::I->isBlockTask = false;
+            boardDef().moveCut();
         }
         auto& body = top->addComponent<Rigidbody>();
         body.mass = kThrownBlockMass;
@@ -172,8 +170,7 @@ void Tower::throwTopBlock() {
         body.addForce(kThrowPush * towardFront, ForceMode::Force);
         body.addTorque(kThrowSpin * towardFront, ForceMode::Force);
     }
-    if (M_Input::I) M_Input::I->AllTowerFail();
-    if (M_Level::I) M_Level::I->IsFail = true;
+    boardDef().towerFailed();
 }
 
 }  // namespace zel

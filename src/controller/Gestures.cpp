@@ -5,6 +5,7 @@
 // along the row once the lift ends. The ghost block marks where a block would land.
 #include <cmath>
 
+#include "board/Slot.h"
 #include "board/Tower.h"
 #include "controller/M_Input.h"
 #include "platform/Camera.h"
@@ -186,7 +187,7 @@ void M_Input::TowerBlockVisualizer(Vec3 pos) {
     bool origin = towerObject == Tower_.get();
     if (!origin || tower->blockCount() == 0) {
         Vec3 at = towerObject->transform().position();
-        float y = startYpos + perYpos * static_cast<float>(tower->blockCount());
+        float y = slotHeight(startYpos, perYpos, tower->blockCount());
         FadeBlock->transform().setPosition(Vec3(at.x, y, at.z));
         FadeBlock->setActive(true);
     }

@@ -132,12 +132,17 @@ class M_Input : public Component {
 
     // --- Lifecycle ---
     void awake() override;
+    // Hands the board its definition before the game manager builds or restores a board.
+    void start() override;
     void onDestroy() override;
     // The physics-step handler.
     void fixedUpdate() override;
 
     // --- Taps (controller/Taps.cpp) ---
     void Starter();
+    // Fills the board's definition from the controller and the game manager: at creation, at
+    // game start and when the difficulty tier changes.
+    void fillBoardDef();
     void UpdateFunc();
 
     // --- Moves (controller/Moves.cpp) ---
@@ -199,6 +204,8 @@ class M_Input : public Component {
     GameObject* towerUnderPointer() const;
 
   private:
+    // The difficulty tier the board's definition was last filled for, -1 before the first.
+    int boardTier_ = -1;
     void pressStep();
     // Remembers a tower chosen during the lift (reserving it, and freeing one chosen before) so
     // that the block drops there when the lift ends.

@@ -10,6 +10,7 @@
 #include "board/Block.h"
 #include "board/Tower.h"
 #include "controller/M_Input.h"
+#include "controller/WaveBarColors.h"
 #include "feedback/MySoundSystem.h"
 #include "feedback/Shake.h"
 #include "game/Limits.h"
@@ -26,8 +27,6 @@ constexpr float kSlideSeconds = 0.075f;
 constexpr float kAfterMergeSeconds = 0.1f;
 constexpr float kFreezeSeconds = 10.0f;
 constexpr Vec2 kComboLabelPosition{0.0f, 550.0f};
-const Color kFrozenFillColor{0.20392157f, 0.99215686f, 1.0f, 1.0f};
-const Color kRunningFillColor{0.20392157f, 1.0f, 0.44313726f, 1.0f};
 
 Block* blockOf(const Handle<GameObject>& object) {
     return object ? object->getComponent<Block>() : nullptr;
@@ -198,12 +197,12 @@ void M_Input::FreezeChange(bool on) {
         frozenObject.setActive(true);
         if (fillImage) {
             frozen->fillAmount = fillImage->fillAmount;
-            fillImage->color = kFrozenFillColor;
+            fillImage->color = kFreezeColor;
         }
         setActive(freezeImage, true);
     } else if (!on && frozenObject.activeSelf()) {
         frozenObject.setActive(false);
-        if (fillImage) fillImage->color = kRunningFillColor;
+        if (fillImage) fillImage->color = kWaveFillColor;
         setActive(freezeImage, false);
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/Block.h"
+#include "board/Slot.h"
 #include "board/Tower.h"
 #include "controller/M_Input.h"
 #include "feedback/M_Haptic.h"
@@ -41,7 +42,7 @@ Color ghostColor(const ColorScriptable* colors, int number) {
 }  // namespace
 
 Vec3 M_Input::slotPosition(int index) const {
-    return Vec3(0.0f, startYpos + perYpos * static_cast<float>(index), 0.0f);
+    return slotLocalPosition(startYpos, perYpos, index);
 }
 
 void M_Input::TouchForExit(GameObject& hitObject) {

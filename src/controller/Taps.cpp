@@ -4,8 +4,10 @@
 #include <string>
 
 #include "board/Block.h"
+#include "board/BoardDef.h"
 #include "board/Tower.h"
 #include "controller/M_Input.h"
+#include "game/M_Level.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 
@@ -16,8 +18,33 @@ void M_Input::awake() {
     defineMethod("NewSet", [this] { startRoutine(NewSet()); });
 }
 
+void M_Input::start() {
+    fillBoardDef();
+}
+
 void M_Input::onDestroy() {
     if (I == this) I = nullptr;
+}
+
+void M_Input::fillBoardDef() {
+    BoardDef def = defaultBoardDef();
+    def.startYpos = startYpos;
+    def.perYpos = perYpos;
+    def.RandomNumberCurve = RandomNumberCurve;
+    def.RandomMultiply = RandomMultiply;
+    def.lowestNumber = [] { return M_Level::I ? M_Level::I->MinNumberInGame : 0; };
+    def.colorPack = colorPack;
+    def.mergeParticle = mergeParticle;
+    def.targetNumber = [] { return M_Level::I ? M_Level::I->levelInfo.Target : 0; };
+    if (const M_Level* level = M_Level::I) def.powerOfTwoLabels = level->version_2048;
+    def.towerFailed = [] {
+        if (M_Input::I) M_Input::I->AllTowerFail();
+        if (M_Level::I) M_Level::I->IsFail = true;
+    };
+    def.moveCut = [] {
+        if (M_Input::I) M_Input::I->isBlockTask = false;
+    };
+    setBoardDef(std::move(def));
 }
 
 void M_Input::fixedUpdate() {
@@ -78,6 +105,8 @@ void M_Input::Starter() {
     IsSetAvailable();
     SkillButtonControl();
     if (!RandomCurves.empty()) RandomNumberCurve = RandomCurves[0];
+    fillBoardDef();
+    boardTier_ = -1;
 }
 
 void M_Input::UpdateFunc() {

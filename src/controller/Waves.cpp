@@ -48,6 +48,10 @@ void M_Input::WaveBarAndTier() {
     if (tier < static_cast<int>(RandomCurves.size())) RandomNumberCurve = RandomCurves[tier];
     if (tier < static_cast<int>(RandomMultiplyFloats.size()))
         RandomMultiply = RandomMultiplyFloats[tier];
+    if (tier != boardTier_) {
+        boardTier_ = tier;
+        fillBoardDef();
+    }
 }
 
 Routine M_Input::NewSet() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controller/M_Input.h"
+#include "game/Checkpoints.h"
 #include "game/Labels.h"
 #include "game/LevelInfo.h"
 #include "game/Limits.h"
@@ -65,23 +66,10 @@ void M_Level::update() {
         }
     }
 
-    if (MaksNumberInGame == 5 && !CheckPointBools[0]) {
-        startRoutine(CheckPointShow(CheckPointScreens[0]));
-        CheckPointBools[0] = true;
-        payCheckpointCoins(50);
-    }
-    if (MaksNumberInGame == 10 && !CheckPointBools[1]) {
-        startRoutine(CheckPointShow(CheckPointScreens[1]));
-        CheckPointBools[1] = true;
-        payCheckpointCoins(100);
-        if (SkillBar && !SkillBar->activeInHierarchy()) show(SkillBarFirst, true);
-    }
+    reachCheckpoint(0);
+    if (reachCheckpoint(1) && SkillBar && !SkillBar->activeInHierarchy()) show(SkillBarFirst, true);
     unlockStarts();
-    if (MaksNumberInGame == 15 && !CheckPointBools[2]) {
-        startRoutine(CheckPointShow(CheckPointScreens[2]));
-        CheckPointBools[2] = true;
-        payCheckpointCoins(250);
-    }
+    reachCheckpoint(2);
 
     write(FinishBlockAmountText, "x" + std::to_string(FinishBlockAmount));
     write(ScoreText, ScoreInt);
@@ -124,6 +112,15 @@ void M_Level::unlockStarts() {
         StartPointsCheck[0] = 1;
         StartPointsCheck[1] = 1;
     }
+}
+
+bool M_Level::reachCheckpoint(std::size_t index) {
+    const Checkpoint& checkpoint = kCheckpoints[index];
+    if (MaksNumberInGame != checkpoint.number || CheckPointBools[index]) return false;
+    startRoutine(CheckPointShow(CheckPointScreens[index]));
+    CheckPointBools[index] = true;
+    payCheckpointCoins(checkpoint.coins);
+    return true;
 }
 
 // Every checkpoint's coins start from the first checkpoint screen and fly in its layer.

@@ -5,6 +5,7 @@
 
 #include "board/LevelSettings.h"
 #include "controller/M_Input.h"
+#include "game/Checkpoints.h"
 #include "game/Labels.h"
 #include "game/LevelInfo.h"
 #include "game/Limits.h"
@@ -13,7 +14,6 @@
 #include "platform/Engine.h"
 
 namespace zel {
-
 
 namespace {
 
@@ -38,8 +38,9 @@ void requireAuthoredLists(M_Level& level) {
     requireEntries(level, level.StartPointsCheck, 2, "StartPointsCheck", 0);
     requireEntries(level, level.StartButtonsCloseObjects, 2, "StartButtonsCloseObjects",
                    Handle<GameObject>());
-    requireEntries(level, level.CheckPointBools, 3, "CheckPointBools", false);
-    requireEntries(level, level.CheckPointScreens, 3, "CheckPointScreens", Handle<GameObject>());
+    requireEntries(level, level.CheckPointBools, kCheckpoints.size(), "CheckPointBools", false);
+    requireEntries(level, level.CheckPointScreens, kCheckpoints.size(), "CheckPointScreens",
+                   Handle<GameObject>());
 }
 
 LevelSettings* settingsOf(const Handle<GameObject>& levelObject) {

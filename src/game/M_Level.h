@@ -159,6 +159,9 @@ class M_Level : public Component {
   private:
     // Rebuilds the level object's saved game if there is one that can be resumed.
     bool resumeSavedGame();
+    // Checkpoint i of kCheckpoints, reached for the first time this game: its banner shows
+    // and its coins are paid. False when it is not reached now or was reached before.
+    bool reachCheckpoint(std::size_t index);
     void payCheckpointCoins(int amount);
     void unlockStarts();
 };

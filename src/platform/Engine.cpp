@@ -1,6 +1,7 @@
 #include "Engine.h"
 
 #include <cassert>
+#include <cmath>
 #include <stdexcept>
 
 namespace zel {
@@ -114,7 +115,11 @@ void Engine::runFrames(int count) {
 }
 
 void Engine::runSeconds(double seconds) {
-    runFrames(static_cast<int>(seconds / config_.frameTime + 0.5));
+    runFrames(static_cast<int>(framesIn(seconds)));
+}
+
+long Engine::framesIn(double seconds) const {
+    return std::lround(seconds / config_.frameTime);
 }
 
 }  // namespace zel

@@ -82,6 +82,8 @@ class Engine {
     void frame(double realDelta);
     void runFrames(int count);
     void runSeconds(double seconds);
+    // Headless frames of config().frameTime in the given seconds, rounded to the nearest.
+    long framesIn(double seconds) const;
 
     // Called in the rendering slot of every frame (desktop and web front ends).
     void setRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }

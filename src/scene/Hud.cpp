@@ -1,4 +1,5 @@
 #include "controller/M_Input.h"
+#include "controller/WaveBarColors.h"
 #include "feedback/M_Settings.h"
 #include "game/M_Level.h"
 #include "platform/Engine.h"
@@ -109,9 +110,8 @@ void buildWaveBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers&
                             style::kWaveFill, 23);
     fill.gameObject().setTag("fillImage");
     fill.fillAmount = 0.0f;
-    Image& frozen =
-        ui::panel(scene, track.gameObject(), "WaveFillFrozen", {{0.5f, 0.5f}, {700, 46}},
-                  Color(0.20392157f, 0.99215686f, 1.0f, 1.0f), 23);
+    Image& frozen = ui::panel(scene, track.gameObject(), "WaveFillFrozen",
+                              {{0.5f, 0.5f}, {700, 46}}, kFreezeColor, 23);
     frozen.gameObject().setActive(false);
     Image& extra = ui::panel(scene, track.gameObject(), "WaveTimeLeft",
                              {{0.5f, 0.0f}, {660, 10}, {0, -22}}, style::kTextDim, 5);
@@ -121,14 +121,14 @@ void buildWaveBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers&
         ui::element(scene, track.gameObject(), "FreezeBar", {{0.0f, 0.5f}, {120, 120}, {-70, 0}});
     addPunch(freezeBar, 0.3f);
     level.FreezeBar = freezeBar;
-    Image& snow = ui::circle(scene, freezeBar, "FreezeImage", {{0.5f, 0.5f}, {96, 96}},
-                             Color(0.20392157f, 0.99215686f, 1.0f, 1.0f));
+    Image& snow =
+        ui::circle(scene, freezeBar, "FreezeImage", {{0.5f, 0.5f}, {96, 96}}, kFreezeColor);
     snow.gameObject().setActive(false);
     input.freezeImage = snow.gameObject();
     input.freezeTimeText = ui::label(scene, snow.gameObject(), "FreezeTimeText",
                                      {{0.5f, 0.5f}, {96, 96}}, "10", 48, style::kBlockLabel);
     ui::label(scene, snow.gameObject(), "FreezeCaption", {{0.5f, 0.0f}, {160, 40}, {0, -22}},
-              "FREEZE", 28, Color(0.20392157f, 0.99215686f, 1.0f, 1.0f));
+              "FREEZE", 28, kFreezeColor);
 
     Text& waves = ui::label(scene, bar, "LevelWaveCounterText", {kBottom, {400, 60}, {-40, 385}},
                             "WAVE 0", 44, style::kTextDim);

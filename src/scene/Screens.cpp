@@ -1,3 +1,4 @@
+#include "game/Checkpoints.h"
 #include "game/M_Level.h"
 #include "platform/TweenAnimation.h"
 #include "scene/Animations.h"
@@ -199,15 +200,13 @@ void buildPopups(Scene& scene, GameObject& canvas, M_Level& level) {
     // The rewards' coins fly under the banners' texts.
     popups.getComponent<RectTransform>()->textsOnTop = true;
     level.CheckPointScreens.clear();
-    const int numbers[] = {5, 10, 15};
-    const int coins[] = {50, 100, 250};
-    for (int i = 0; i < 3; ++i) {
-        Image& banner = ui::panel(scene, popups, "CheckPoint" + std::to_string(numbers[i]),
+    for (const Checkpoint& checkpoint : kCheckpoints) {
+        Image& banner = ui::panel(scene, popups, "CheckPoint" + std::to_string(checkpoint.number),
                                   {kCenter, {820, 300}, {0, 250}}, style::kPanelLight, 60);
         ui::label(scene, banner.gameObject(), "Title", {kCenter, {800, 120}, {0, 60}},
-                  "REACHED " + std::to_string(numbers[i]) + "!", 100, style::kAccent);
+                  "REACHED " + std::to_string(checkpoint.number) + "!", 100, style::kAccent);
         ui::label(scene, banner.gameObject(), "Reward", {kCenter, {800, 80}, {0, -60}},
-                  "+" + std::to_string(coins[i]) + " coins", 60, style::kText);
+                  "+" + std::to_string(checkpoint.coins) + " coins", 60, style::kText);
         banner.gameObject().setActive(false);
         level.CheckPointScreens.push_back(banner.gameObject());
     }

@@ -1,6 +1,7 @@
 // The look of the play scene: colours and sizes shared by its screens, bars and templates.
 #pragma once
 
+#include "controller/WaveBarColors.h"
 #include "platform/Math.h"
 
 namespace zel::style {
@@ -22,8 +23,8 @@ inline const Color kDanger = rgb(239, 71, 111);
 inline const Color kCoin = rgb(255, 200, 40);
 inline const Color kCoinFace = rgb(240, 170, 20);
 inline const Color kLock = rgb(30, 34, 60);
-// The wave bar's colours (the freeze colours it switches to are the game's own).
-inline const Color kWaveFill = Color(0.20392157f, 1.0f, 0.44313726f, 1.0f);
+// The wave bar's colours (the fill and the freeze colour are the controller's).
+inline const Color kWaveFill = kWaveFillColor;
 inline const Color kWaveTrack = rgb(70, 78, 120);
 inline const Color kTower = rgb(92, 104, 168);
 inline const Color kGroundTop = rgb(70, 80, 140);

@@ -1,7 +1,7 @@
-// A small board for the board's tests: a controller and a game manager that only hold their
-// fields (they are disabled, so none of their frame work runs), a camera, and a level object
-// with its tower container and board settings, using block and tower templates shaped like the
-// authored ones.
+// A small board for the board's tests: the board's definition (def, applied by applyDef), a
+// controller and a game manager that only hold their fields for the in-tower merge (they are
+// disabled, so none of their frame work runs), a camera, and a level object with its tower
+// container and board settings, using block and tower templates shaped like the authored ones.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,7 @@
 
 #include "Harness.h"
 #include "board/Block.h"
+#include "board/BoardDef.h"
 #include "board/ColorScriptable.h"
 #include "board/LevelSettings.h"
 #include "board/Tower.h"
@@ -47,6 +48,19 @@ class BoardFixture {
         level->setEnabled(false);
         level->levelInfo.Target = 15;
 
+        def.colorPack = colorTable();
+        def.RandomNumberCurve = Curve::linear(0.0f, 0.0f, 1.0f, 1.0f);
+        def.RandomMultiply = 0.0f;
+        def.mergeParticle = input->mergeParticle;
+        def.targetNumber = [this] { return level->levelInfo.Target; };
+        def.lowestNumber = [this] { return level->MinNumberInGame; };
+        def.towerFailed = [this] {
+            input->AllTowerFail();
+            level->IsFail = true;
+        };
+        def.moveCut = [this] { input->isBlockTask = false; };
+        applyDef();
+
         levelObject = &scene().createObject("LevelObject");
         scene().createObject("Ground", &levelObject->transform());
         scene().createObject("Towers", &levelObject->transform());
@@ -59,7 +73,12 @@ class BoardFixture {
         // The engine goes without telling its components; no stale manager is left behind.
         M_Input::I = nullptr;
         M_Level::I = nullptr;
+        setBoardDef(defaultBoardDef());
     }
+
+    // What the towers and blocks read; change it, then apply it.
+    BoardDef def = defaultBoardDef();
+    void applyDef() { setBoardDef(def); }
 
     Harness& harness() { return h_; }
     Engine& engine() { return h_.engine(); }

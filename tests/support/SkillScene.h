@@ -14,8 +14,6 @@ namespace zel::test {
 
 class SkillScene {
   public:
-    static constexpr int kFramesPerSecond = 120;
-
     explicit SkillScene(std::vector<std::vector<int>> board, int coins = 1000,
                         FlowHarness::DataChange change = {})
         : h(false, std::move(change)) {
@@ -109,7 +107,7 @@ class SkillScene {
     // A point of the screen above the board where nothing can be hit.
     void tapNowhere() { h.tap(Vec2(40.0f, 40.0f)); }
 
-    void seconds(double s) { h.frames(static_cast<int>(s * kFramesPerSecond + 0.5)); }
+    void seconds(double s) { h.frames(static_cast<int>(h.engine().framesIn(s))); }
     double now() { return h.engine().time().time(); }
 
     FlowHarness h;

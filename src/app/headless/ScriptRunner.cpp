@@ -185,7 +185,8 @@ void ScriptRunner::tapAt(Vec2 screen) {
 }
 
 void ScriptRunner::clickButton(const std::string& handler, const std::string& argument) {
-    std::string name = quoted(handler) + (argument.empty() ? std::string() : " " + quoted(argument));
+    std::string name =
+        quoted(handler) + (argument.empty() ? std::string() : " " + quoted(argument));
     auto buttons = UiEvents::findButtons(engine_.scene(), handler, argument);
     if (buttons.empty()) throw ScriptError("no active button bound to " + name);
     // The topmost of them that a tap at its centre would reach: a button under a screen or a
@@ -209,7 +210,7 @@ void ScriptRunner::execute(const std::string& command, const std::vector<std::st
     } else if (command == "wait") {
         expectArgs(args, 1, 1);
         double s = argNumber(args, 0, "the seconds");
-        long n = std::lround(s * 120.0);
+        long n = engine_.framesIn(s);
         if (n < 0 || n > kMaxFrames) throw ScriptError("wait out of range");
         engine_.runFrames(static_cast<int>(n));
     } else if (command == "press") {

@@ -1,4 +1,5 @@
-// Runs a headless script: one command a line, '#' starts a comment. Frames are 1/120 s each.
+// Runs a headless script: one command a line, '#' starts a comment. Each frame lasts the
+// engine's configured frame time.
 // Errors (an unknown command, no such tower) go to the error stream as "error: ..." lines and
 // make the exit status non-zero; the game goes on.
 #pragma once

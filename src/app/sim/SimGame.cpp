@@ -16,12 +16,11 @@ namespace zel {
 
 namespace {
 
-constexpr int kFramesPerSecond = 120;
 // A player looks at a quiet board for a moment before moving, and between the two taps.
 constexpr int kThinkFrames = 30;
 constexpr int kBetweenTapsFrames = 12;
 // After the end the end screen comes (3.8 s for a lost game) and its coins land (2 s more).
-constexpr int kEndScreenFrames = 6 * kFramesPerSecond;
+constexpr double kEndScreenSeconds = 6.0;
 
 std::uint64_t mix(std::uint64_t z) {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -48,7 +47,7 @@ class GamePlayer {
         } else {
             command("button PlayButton 1");
         }
-        const long maxFrames = static_cast<long>(kMaxGameSeconds * kFramesPerSecond);
+        const long maxFrames = engine_.framesIn(kMaxGameSeconds);
         while (!ended() && engine_.time().frameCount() < maxFrames) {
             if (!quiet()) {
                 frames(1);
@@ -74,7 +73,7 @@ class GamePlayer {
         M_Level* level = M_Level::I;
         r.won = level && level->IsSuccess && !level->IsFail;
         r.lost = level && level->IsFail;
-        if (ended()) frames(kEndScreenFrames);
+        if (ended()) frames(static_cast<int>(engine_.framesIn(kEndScreenSeconds)));
         flushFrames();
         if (spec_.keepScript) script_ << "state\n";
         level = M_Level::I;

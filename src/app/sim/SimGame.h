@@ -1,5 +1,5 @@
 // One game of the simulator: the real play scene on this thread's engine, at the fixed step
-// and 120 frames a second of game time, seeded; a bot taps at human pace. Every input is
+// and the engine's headless frame time, seeded; a bot taps at human pace. Every input is
 // written down as a headless script, so that the game can be played again exactly by
 // `zelvora --headless --scene levels --seed SEED` (or `--scene endless`).
 #pragma once
