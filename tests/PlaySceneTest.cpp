@@ -4,6 +4,8 @@
 #include "controller/M_Input.h"
 #include "game/M_Level.h"
 #include "platform/Camera.h"
+#include "platform/Ui.h"
+#include "scene/ButtonHandlers.h"
 #include "support/PlayHarness.h"
 
 namespace zel {
@@ -21,6 +23,51 @@ TEST(PlayScene, BuildsBothModesAndRuns) {
         EXPECT_NE(Camera::main(), nullptr);
         EXPECT_NE(h.scene().findWithTag("Canvas"), nullptr);
         EXPECT_NE(h.scene().find("M_Haptic"), nullptr);
+    }
+}
+
+// A button whose name the table does not know would do nothing when tapped, and the headless
+// `button` command would refuse it.
+TEST(PlayScene, EveryButtonIsBoundToAHandlerOfTheTable) {
+    for (bool levelMode : {false, true}) {
+        test::PlayHarness h(levelMode);
+        h.frames(1);
+        int buttons = 0;
+        for (const auto& object : h.scene().objects()) {
+            const Button* button = object->getComponent<Button>();
+            if (!button) continue;
+            ++buttons;
+            EXPECT_NE(findButtonHandler(button->handler), nullptr)
+                << object->name() << " is bound to " << button->handler;
+        }
+        EXPECT_GT(buttons, 0);
+        EXPECT_FALSE(h.engine().log().contains("wiring")) << "level mode " << levelMode;
+    }
+}
+
+// The script's `button` command reaches only what the table names and what a player could tap.
+TEST(PlayScene, ButtonCommandRefusesUnknownCoveredAndHiddenButtons) {
+    struct Case {
+        const char* name;
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {.name = "a handler no button is bound to",
+         .line = "button NoSuchButton",
+         .error = "no button handler is named"},
+        {.name = "a handler whose buttons are all hidden",
+         .line = "button restartButton",
+         .error = "no active button bound to"},
+        {.name = "the wave button under the pause screen",
+         .line = "button PlayButton 1\nframes 2\nbutton PauseButton 1\nbutton NewSetButton",
+         .error = "covered by another element"},
+    };
+    for (const Case& c : cases) {
+        test::PlayHarness h;
+        h.frames(1);
+        h.script(std::string(c.line) + "\n");
+        EXPECT_NE(h.lastErrors.find(c.error), std::string::npos) << c.name << ": " << h.lastErrors;
     }
 }
 

@@ -37,9 +37,8 @@ void buildTopBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers& 
                  M_Level& level) {
     const Vec2 leftPivot{0.0f, 0.5f}, rightPivot{1.0f, 0.5f};
     // Pause.
-    Button& pause =
-        ui::button(scene, bar, "PauseButton", {kTopLeft, {110, 110}, {85, -85}}, style::kPanelLight,
-                   "II", 56, "PauseButton", "1", [on] { on.level()->PauseButton(true); });
+    Button& pause = ui::button(scene, bar, "PauseButton", {kTopLeft, {110, 110}, {85, -85}},
+                               style::kPanelLight, "II", 56, on, "PauseButton", "1");
     level.pauseButton = pause.gameObject();
 
     // Coins: the counter's first child is where flying coins land; the counter punches.
@@ -136,9 +135,8 @@ void buildWaveBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers&
     // Only level mode counts its waves; endless mode keeps the label but does not show it.
     waves.gameObject().setActive(levelMode);
 
-    Button& next =
-        ui::button(scene, bar, "NewSetButton", {kBottom, {130, 130}, {430, 320}}, style::kPlay, "+",
-                   80, "NewSetButton", "", [on] { on.input()->NewSetButton(); });
+    Button& next = ui::button(scene, bar, "NewSetButton", {kBottom, {130, 130}, {430, 320}},
+                              style::kPlay, "+", 80, on, "NewSetButton");
     addPunch(next.gameObject(), 0.25f);
     input.NewSetButtonObject = next.gameObject();
 }
@@ -164,15 +162,9 @@ GameObject& buildSkillBar(Scene& scene, GameObject& parent, const std::string& n
     };
     for (int i = 0; i < 3; ++i) {
         const SkillSlot& s = slots[i];
-        std::string handler = s.handler;
         Button& b = ui::button(scene, bar, std::string(s.name) + "Button",
                                {{0.5f, 0.5f}, {280, 190}, {-320.0f + 320.0f * i, 0}}, s.color, "",
-                               0, handler, "", [on, handler] {
-                                   M_Input* in = on.input();
-                                   if (handler == "BombSkillButton") in->BombSkillButton();
-                                   if (handler == "ChangeSkillButton") in->ChangeSkillButton();
-                                   if (handler == "ShuffleSkillButton") in->ShuffleSkillButton();
-                               });
+                               0, on, s.handler);
         GameObject& button = b.gameObject();
         ui::label(scene, button, "Caption", {{0.5f, 0.5f}, {280, 80}, {0, 30}}, s.caption, 64,
                   style::kText);
@@ -215,8 +207,8 @@ GameObject& skillInfo(Scene& scene, GameObject& parent, const std::string& name,
 }  // namespace
 
 void settingsGear(Scene& scene, GameObject& parent, const Handlers& on) {
-    ui::gearButton(scene, parent, "SettingsButton", {kTopRight, {110, 110}, {-85, -85}},
-                   "SettingsBarButton", [on] { on.settings()->SettingsBarButton(); });
+    ui::gearButton(scene, parent, "SettingsButton", {kTopRight, {110, 110}, {-85, -85}}, on,
+                   "SettingsBarButton");
 }
 
 void buildHud(Scene& scene, GameObject& canvas, bool levelMode, const GameData& data,
@@ -265,12 +257,12 @@ void buildSettingsPanel(Scene& scene, GameObject& bar, const Handlers& on, M_Set
     // A row: caption, a toggle button, and the on and off looks laid over the toggle as
     // children of the row (hiding the row hides all of it).
     auto row = [&](const std::string& name, float y, const std::string& caption,
-                   const std::string& handler, std::function<void()> click) -> GameObject& {
+                   const std::string& handler) -> GameObject& {
         GameObject& r = ui::element(scene, p, name, {{0.5f, 1.0f}, {380, 120}, {0, y}});
         ui::label(scene, r, "Caption", {{0.0f, 0.5f}, {200, 100}, {110, 0}}, caption, 46,
                   style::kText, Text::Alignment::Left);
         ui::button(scene, r, handler, {{1.0f, 0.5f}, {150, 80}, {-85, 0}}, style::kPanelLight, "",
-                   0, handler, "", std::move(click));
+                   0, on, handler);
         return r;
     };
     auto look = [&](GameObject& r, const std::string& name, const std::string& text,
@@ -278,12 +270,10 @@ void buildSettingsPanel(Scene& scene, GameObject& bar, const Handlers& on, M_Set
         return ui::label(scene, r, name, {{1.0f, 0.5f}, {150, 80}, {-85, 0}}, text, 44, color)
             .gameObject();
     };
-    GameObject& sound =
-        row("SoundRow", -90, "SOUND", "SoundButton", [on] { on.settings()->SoundButton(); });
+    GameObject& sound = row("SoundRow", -90, "SOUND", "SoundButton");
     settings.SoundOn = look(sound, "SoundOn", "ON", style::kPlay);
     settings.SoundOff = look(sound, "SoundOff", "OFF", style::kDanger);
-    GameObject& haptic =
-        row("HapticRow", -220, "HAPTIC", "HapticButton", [on] { on.settings()->HapticButton(); });
+    GameObject& haptic = row("HapticRow", -220, "HAPTIC", "HapticButton");
     settings.HapticOn = look(haptic, "HapticOn", "ON", style::kPlay);
     settings.HapticOff = look(haptic, "HapticOff", "OFF", style::kDanger);
     p.setActive(false);

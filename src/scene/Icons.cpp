@@ -16,9 +16,9 @@ Image& coinIcon(Scene& scene, GameObject& parent, Place place) {
 }
 
 Button& gearButton(Scene& scene, GameObject& parent, const std::string& name, Place place,
-                   std::string handler, std::function<void()> onClick) {
-    Button& b = button(scene, parent, name, place, style::kPanelLight, "", 0, std::move(handler),
-                       "", std::move(onClick));
+                   const Handlers& on, std::string handler) {
+    Button& b =
+        button(scene, parent, name, place, style::kPanelLight, "", 0, on, std::move(handler));
     GameObject& o = b.gameObject();
     float d = std::min(place.size.x, place.size.y);
     GameObject& gear = element(scene, o, "Gear", {{0.5f, 0.5f}, {d, d}});

@@ -13,7 +13,7 @@ namespace zel::ui {
 Image& coinIcon(Scene& scene, GameObject& parent, Place place);
 // A round button showing a gear.
 Button& gearButton(Scene& scene, GameObject& parent, const std::string& name, Place place,
-                   std::string handler, std::function<void()> onClick);
+                   const Handlers& on, std::string handler);
 // A wave marker: three stacked bars, the picture of a wave of new blocks.
 GameObject& waveIcon(Scene& scene, GameObject& parent, Place place, Color color);
 

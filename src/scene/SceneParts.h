@@ -9,6 +9,7 @@
 #include "platform/Handle.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "scene/ButtonHandlers.h"
 #include "scene/GameData.h"
 
 namespace zel {
@@ -16,13 +17,6 @@ namespace zel {
 class M_Input;
 class M_Level;
 class M_Settings;
-
-// The managers' handlers, reached when a button is clicked (the managers exist by then).
-struct Handlers {
-    std::function<M_Input*()> input;
-    std::function<M_Level*()> level;
-    std::function<M_Settings*()> settings;
-};
 
 // Builds the in-game bar (score, coins, level, waves, target, finished blocks, pause), the wave
 // bar, the skill bars and the settings bar, and wires them into the managers.

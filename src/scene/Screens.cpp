@@ -35,10 +35,9 @@ void addPunch(GameObject& object) {
 void startCard(Scene& scene, GameObject& parent, int index, int from, const Handlers& on,
                M_Level& level) {
     float x = index == 0 ? -230.0f : 230.0f;
-    Button& card =
-        ui::button(scene, parent, "StartFrom" + std::to_string(from),
-                   {kCenter, {400, 300}, {x, -430}}, style::kPanelLight, "", 0, "PlayButton",
-                   std::to_string(from), [on, from] { on.level()->PlayButton(from); });
+    Button& card = ui::button(scene, parent, "StartFrom" + std::to_string(from),
+                              {kCenter, {400, 300}, {x, -430}}, style::kPanelLight, "", 0, on,
+                              "PlayButton", std::to_string(from));
     GameObject& c = card.gameObject();
     ui::label(scene, c, "Caption", {kCenter, {380, 70}, {0, 90}}, "START FROM", 44,
               style::kTextDim);
@@ -94,11 +93,10 @@ void buildStartScreen(Scene& scene, GameObject& canvas, bool levelMode, const Ha
     if (levelMode) levelGoal(scene, start, notes);
     if (levelMode) {
         ui::button(scene, start, "PlayButton", {kCenter, {560, 190}, {0, -60}}, style::kPlay,
-                   "PLAY", 96, "PlayButtonForLevelFake", "",
-                   [on] { on.level()->PlayButtonForLevelFake(); });
+                   "PLAY", 96, on, "PlayButtonForLevelFake");
     } else {
         ui::button(scene, start, "PlayButton", {kCenter, {560, 190}, {0, -60}}, style::kPlay,
-                   "PLAY", 96, "PlayButton", "1", [on] { on.level()->PlayButton(1); });
+                   "PLAY", 96, on, "PlayButton", "1");
     }
     startCard(scene, start, 0, 5, on, level);
     startCard(scene, start, 1, 10, on, level);
@@ -175,7 +173,7 @@ void buildEndScreens(Scene& scene, GameObject& canvas, const Handlers& on, M_Lev
     notes.failReason = f.subtitle;
     notes.failNewBest = f.newBest;
     ui::button(scene, fail, "RestartButton", {kCenter, {560, 170}, {0, -340}}, style::kPlay,
-               "RESTART", 80, "restartButton", "", [on] { on.level()->restartButton(); });
+               "RESTART", 80, on, "restartButton");
     fail.setActive(false);
 
     GameObject& success = overlay(scene, canvas, "SuccessScreen");
@@ -187,9 +185,9 @@ void buildEndScreens(Scene& scene, GameObject& canvas, const Handlers& on, M_Lev
     level.SuccessFinishBlockText = s.finished;
     notes.successNewBest = s.newBest;
     ui::button(scene, success, "NextButton", {kCenter, {560, 170}, {0, -340}}, style::kPlay, "NEXT",
-               80, "nextButton", "", [on] { on.level()->nextButton(); });
+               80, on, "nextButton");
     ui::button(scene, success, "ReplayButton", {kCenter, {360, 110}, {0, -520}}, style::kPanelLight,
-               "REPLAY", 52, "restartButton", "", [on] { on.level()->restartButton(); });
+               "REPLAY", 52, on, "restartButton");
     success.setActive(false);
 }
 
@@ -229,7 +227,7 @@ void buildPause(Scene& scene, GameObject& canvas, const Handlers& on, M_Level& l
     GameObject& pause = overlay(scene, canvas, "PauseScreen");
     ui::label(scene, pause, "Title", {kCenter, {800, 160}, {0, 200}}, "PAUSED", 140, style::kText);
     ui::button(scene, pause, "ResumeButton", {kCenter, {560, 180}, {0, -60}}, style::kPlay,
-               "RESUME", 84, "PauseButton", "0", [on] { on.level()->PauseButton(false); });
+               "RESUME", 84, on, "PauseButton", "0");
     pause.setActive(false);
     level.playScreen = pause;
 }

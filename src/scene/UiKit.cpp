@@ -186,10 +186,11 @@ Text& label(Scene& scene, GameObject& parent, const std::string& name, Place pla
 }
 
 Button& button(Scene& scene, GameObject& parent, const std::string& name, Place place, Color color,
-               const std::string& caption, float fontSize, std::string handler,
-               std::string argument, std::function<void()> onClick) {
+               const std::string& caption, float fontSize, const Handlers& on, std::string handler,
+               std::string argument) {
     Image& image = panel(scene, parent, name, place, color, place.size.y * 0.3f);
     auto& b = image.gameObject().addComponent<Button>();
+    std::function<void()> onClick = buttonAction(on, handler, argument);
     b.handler = std::move(handler);
     b.argument = std::move(argument);
     // Every button clicks (the sound switch decides whether it is heard), then acts.

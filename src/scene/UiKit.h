@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "scene/ButtonHandlers.h"
 
 namespace zel::ui {
 
@@ -29,10 +30,11 @@ Image& circle(Scene& scene, GameObject& parent, const std::string& name, Place p
 Text& label(Scene& scene, GameObject& parent, const std::string& name, Place place,
             const std::string& text, float fontSize, Color color,
             Text::Alignment alignment = Text::Alignment::Center);
-// A rounded button with a caption, bound to a game handler by name.
+// A rounded button with a caption, bound by name to one of the game's button handlers, which
+// it calls with the argument when clicked.
 Button& button(Scene& scene, GameObject& parent, const std::string& name, Place place, Color color,
-               const std::string& caption, float fontSize, std::string handler,
-               std::string argument, std::function<void()> onClick);
+               const std::string& caption, float fontSize, const Handlers& on, std::string handler,
+               std::string argument = "");
 
 // Writes long numbers in a label short (12.3K, 1.2M) once they have more than maxDigits
 // digits, so that they fit their box.

@@ -18,6 +18,7 @@
 #include "platform/Physics.h"
 #include "platform/Tap.h"
 #include "platform/Ui.h"
+#include "scene/ButtonHandlers.h"
 
 namespace zel {
 
@@ -187,6 +188,8 @@ void ScriptRunner::tapAt(Vec2 screen) {
 void ScriptRunner::clickButton(const std::string& handler, const std::string& argument) {
     std::string name =
         quoted(handler) + (argument.empty() ? std::string() : " " + quoted(argument));
+    if (!findButtonHandler(handler))
+        throw ScriptError("no button handler is named " + quoted(handler));
     auto buttons = UiEvents::findButtons(engine_.scene(), handler, argument);
     if (buttons.empty()) throw ScriptError("no active button bound to " + name);
     // The topmost of them that a tap at its centre would reach: a button under a screen or a
