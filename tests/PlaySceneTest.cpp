@@ -71,5 +71,29 @@ TEST(PlayScene, ButtonCommandRefusesUnknownCoveredAndHiddenButtons) {
     }
 }
 
+// A manager or an authored object missing from the scene is named in the log where it is
+// needed, and the game goes on without it instead of dereferencing null.
+TEST(PlayScene, WiringErrorsNameWhatIsMissing) {
+    test::PlayHarness h;
+    h.frames(1);
+    h.script("button PlayButton 1\nframes 2\n");
+    ASSERT_EQ(h.lastErrors, "");
+    M_Input& input = *M_Input::I;
+
+    auto pack = input.colorPack;
+    input.colorPack = nullptr;
+    const Color label{0.1f, 0.2f, 0.3f, 1.0f};
+    EXPECT_EQ(labelColorOn(Color{1.0f, 1.0f, 1.0f, 1.0f}, label), label);
+    EXPECT_TRUE(h.engine().log().contains("M_Input.colorPack is missing"));
+    input.colorPack = pack;
+
+    M_Level* level = M_Level::I;
+    M_Level::I = nullptr;
+    input.BombSkillButton();
+    M_Level::I = level;
+    EXPECT_FALSE(input.SkillPart);
+    EXPECT_TRUE(h.engine().log().contains("M_Level to pay for a skill is missing"));
+}
+
 }  // namespace
 }  // namespace zel
