@@ -1,6 +1,8 @@
 // The authored play scene: it builds from the shipped data and holds what the game expects.
 #include <gtest/gtest.h>
 
+#include "board/Block.h"
+#include "board/Tower.h"
 #include "controller/M_Input.h"
 #include "game/M_Level.h"
 #include "platform/Camera.h"
@@ -74,6 +76,9 @@ TEST(PlayScene, ButtonCommandRefusesUnknownCoveredAndHiddenButtons) {
 // A manager or an authored object missing from the scene is named in the log where it is
 // needed, and the game goes on without it instead of dereferencing null.
 TEST(PlayScene, WiringErrorsNameWhatIsMissing) {
+#ifndef NDEBUG
+    GTEST_SKIP() << "a debug build stops at the first wiring error";
+#endif
     test::PlayHarness h;
     h.frames(1);
     h.script("button PlayButton 1\nframes 2\n");
