@@ -85,10 +85,17 @@ TEST(PlayScene, WiringErrorsNameWhatIsMissing) {
     ASSERT_EQ(h.lastErrors, "");
     M_Input& input = *M_Input::I;
 
+    Tower* tower = input.TowerList.at(0)->getComponent<Tower>();
+    ASSERT_GT(tower->blockCount(), 0);
+    Block* block = tower->blockAt(0);
+
     auto pack = input.colorPack;
     input.colorPack = nullptr;
     const Color label{0.1f, 0.2f, 0.3f, 1.0f};
     EXPECT_EQ(labelColorOn(Color{1.0f, 1.0f, 1.0f, 1.0f}, label), label);
+    EXPECT_TRUE(h.engine().log().contains("M_Input.colorPack is missing"));
+    h.engine().log().clear();
+    block->ShuffleTextUpdate();
     EXPECT_TRUE(h.engine().log().contains("M_Input.colorPack is missing"));
     input.colorPack = pack;
 
@@ -98,6 +105,15 @@ TEST(PlayScene, WiringErrorsNameWhatIsMissing) {
     M_Level::I = level;
     EXPECT_FALSE(input.SkillPart);
     EXPECT_TRUE(h.engine().log().contains("M_Level to pay for a skill is missing"));
+
+    // A block finished with no game manager still leaves its tower, and the log says why
+    // nothing is counted.
+    int before = tower->blockCount();
+    M_Level::I = nullptr;
+    block->BlockFinish();
+    M_Level::I = level;
+    EXPECT_TRUE(h.engine().log().contains("M_Level for a finished block is missing"));
+    EXPECT_EQ(tower->blockCount(), before - 1);
 }
 
 }  // namespace
