@@ -79,7 +79,7 @@ Routine M_Input::NewSet() {
     co_await waitSeconds(kWaveTailSeconds);
 
     NewSetAnim = false;
-    if (LevelSaveSystem::I) LevelSaveSystem::I->timeCounter = 999.0f;
+    LevelSaveSystem::requestSave("after a wave");
 }
 
 // Every tower receives one block at its bottom; every third wave the rightmost tower's block

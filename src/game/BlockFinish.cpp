@@ -69,7 +69,7 @@ void landInIcon(Block& block) {
         if (Transform* icon = level->FinishBlockTarget->transform().parent())
             if (auto* animation = icon->gameObject().getComponent<TweenAnimation>())
                 animation->restart();
-    if (LevelSaveSystem::I) LevelSaveSystem::I->timeCounter = 999.0f;
+    LevelSaveSystem::requestSave("after a finished block");
     if (level) level->SendFinishEvent();
 }
 

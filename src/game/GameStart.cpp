@@ -242,7 +242,7 @@ void M_Level::StartGame() {
         input->Starter();
         input->isGameStarted = true;
     }
-    if (LevelSaveSystem::I) LevelSaveSystem::I->timeCounter = 999.0f;
+    LevelSaveSystem::requestSave("the new board");
 }
 
 bool M_Level::resumeSavedGame() {

@@ -14,6 +14,7 @@
 #include "game/M_Level.h"
 #include "levels/LevelSaveSystem.h"
 #include "platform/Engine.h"
+#include "platform/Wiring.h"
 
 namespace zel {
 
@@ -139,6 +140,11 @@ bool LevelSaveSystem::saveAllowed() const {
     // A skill takes blocks out of their towers and drops others into the gaps.
     boardAtRest = boardAtRest && !input->SkillPart && !input->skillMovesUnderWay();
     return boardAtRest && !level->IsFail && !level->IsSuccess && !level->IsScreen;
+}
+
+void LevelSaveSystem::requestSave(const std::string& after) {
+    if (LevelSaveSystem* save = wired(I, "LevelSaveSystem to save " + after))
+        save->timeCounter = 999.0f;
 }
 
 bool LevelSaveSystem::saveIfAllowed() {

@@ -54,6 +54,9 @@ class LevelSaveSystem : public Component {
 
     // Whether the board may be saved at this moment.
     bool saveAllowed() const;
+    // Asks for a save at the next moment at which saving is allowed (timeCounter set to 999);
+    // without a save system in the scene (a wiring error, reported) nothing is saved.
+    static void requestSave(const std::string& after);
     // Saves now if that is allowed (the app quits, closes or is put aside); true if it saved.
     bool saveIfAllowed();
     // Rebuilds the saved game of levelName and marks it started; false, with nothing built,
