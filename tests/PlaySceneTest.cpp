@@ -1,6 +1,8 @@
 // The authored play scene: it builds from the shipped data and holds what the game expects.
 #include <gtest/gtest.h>
 
+#include "board/Block.h"
+#include "board/Tower.h"
 #include "controller/M_Input.h"
 #include "game/M_Level.h"
 #include "platform/Camera.h"
@@ -69,6 +71,49 @@ TEST(PlayScene, ButtonCommandRefusesUnknownCoveredAndHiddenButtons) {
         h.script(std::string(c.line) + "\n");
         EXPECT_NE(h.lastErrors.find(c.error), std::string::npos) << c.name << ": " << h.lastErrors;
     }
+}
+
+// A manager or an authored object missing from the scene is named in the log where it is
+// needed, and the game goes on without it instead of dereferencing null.
+TEST(PlayScene, WiringErrorsNameWhatIsMissing) {
+#ifndef NDEBUG
+    GTEST_SKIP() << "a debug build stops at the first wiring error";
+#endif
+    test::PlayHarness h;
+    h.frames(1);
+    h.script("button PlayButton 1\nframes 2\n");
+    ASSERT_EQ(h.lastErrors, "");
+    M_Input& input = *M_Input::I;
+
+    Tower* tower = input.TowerList.at(0)->getComponent<Tower>();
+    ASSERT_GT(tower->blockCount(), 0);
+    Block* block = tower->blockAt(0);
+
+    auto pack = input.colorPack;
+    input.colorPack = nullptr;
+    const Color label{0.1f, 0.2f, 0.3f, 1.0f};
+    EXPECT_EQ(labelColorOn(Color{1.0f, 1.0f, 1.0f, 1.0f}, label), label);
+    EXPECT_TRUE(h.engine().log().contains("M_Input.colorPack is missing"));
+    h.engine().log().clear();
+    block->ShuffleTextUpdate();
+    EXPECT_TRUE(h.engine().log().contains("M_Input.colorPack is missing"));
+    input.colorPack = pack;
+
+    M_Level* level = M_Level::I;
+    M_Level::I = nullptr;
+    input.BombSkillButton();
+    M_Level::I = level;
+    EXPECT_FALSE(input.SkillPart);
+    EXPECT_TRUE(h.engine().log().contains("M_Level to pay for a skill is missing"));
+
+    // A block finished with no game manager still leaves its tower, and the log says why
+    // nothing is counted.
+    int before = tower->blockCount();
+    M_Level::I = nullptr;
+    block->BlockFinish();
+    M_Level::I = level;
+    EXPECT_TRUE(h.engine().log().contains("M_Level for a finished block is missing"));
+    EXPECT_EQ(tower->blockCount(), before - 1);
 }
 
 }  // namespace

@@ -251,4 +251,8 @@ class M_Input : public Component {
     void dealShuffle(std::vector<int> numbers);
 };
 
+// The colour the controller's colour pack gives a label on a face of that colour. Without a
+// controller or a colour pack (a wiring error, reported) the label keeps its colour.
+Color labelColorOn(Color face, Color label);
+
 }  // namespace zel

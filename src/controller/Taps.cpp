@@ -12,6 +12,7 @@
 #include "game/M_Level.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/Wiring.h"
 
 namespace zel {
 
@@ -207,6 +208,12 @@ GameObject* M_Input::towerUnderPointer() const {
     auto hit = engine().physics().raycast(ray, 100.0f, TowerLayer);
     if (!hit || !hit->object || !hit->object->compareTag("Tower")) return nullptr;
     return hit->object;
+}
+
+Color labelColorOn(Color face, Color label) {
+    M_Input* input = wired(M_Input::I, "M_Input for the colour pack");
+    if (!input || !wired(input->colorPack.get(), "M_Input.colorPack")) return label;
+    return input->colorPack->labelOn(face);
 }
 
 }  // namespace zel

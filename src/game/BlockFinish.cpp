@@ -11,6 +11,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/TweenAnimation.h"
+#include "platform/Wiring.h"
 
 namespace zel {
 
@@ -98,14 +99,17 @@ void flyOff(Block& block, Vec3 entryPoint, Vec3 finishPoint) {
 void Block::BlockFinishCheck() {
     if (BlockNumber != TargetInt || BlockReachTarget) return;
     BlockReachTarget = true;
+    // Without a game manager nothing is counted; BlockFinish says so.
     if (M_Level::I) M_Level::I->levelInfo.TargetCounter += 1;
     BlockFinish();
 }
 
 void Block::BlockFinish() {
-    M_Level* level = M_Level::I;
-    if (level) startRoutine(level->CheckPointShowLevelSystem());
-    if (level) level->MaksNumberInGame = TargetInt;
+    M_Level* level = wired(M_Level::I, "M_Level for a finished block");
+    if (level) {
+        startRoutine(level->CheckPointShowLevelSystem());
+        level->MaksNumberInGame = TargetInt;
+    }
 
     Tower* tower = towerOf(*this);
     Vec3 entryPoint = transform().position();

@@ -149,8 +149,7 @@ Routine M_Level::CheckPointShowLevelSystem() {
             picture->color = info->CheckPointBlockImages[target - 1];
         if (auto* number = t.child(2)->gameObject().getComponent<Text>()) {
             number->text = std::to_string(target);
-            if (picture && M_Input::I && M_Input::I->colorPack)
-                number->color = M_Input::I->colorPack->labelOn(picture->color);
+            if (picture) number->color = labelColorOn(picture->color, number->color);
         }
     }
     Vec3 start = screen ? screenPositionOf(*screen) : Vec3(0.0f);

@@ -12,6 +12,7 @@
 #include "game/M_Level.h"
 #include "levels/LevelSaveSystem.h"
 #include "platform/Engine.h"
+#include "platform/Wiring.h"
 
 namespace zel {
 
@@ -94,8 +95,9 @@ void setUpLevelMode(M_Level& level) {
     if (params.BlockImage && picture >= 0 &&
         picture < static_cast<int>(info->CheckPointBlockImages.size())) {
         params.BlockImage->color = info->CheckPointBlockImages[picture];
-        if (params.TargetIntText && M_Input::I && M_Input::I->colorPack)
-            params.TargetIntText->color = M_Input::I->colorPack->labelOn(params.BlockImage->color);
+        if (params.TargetIntText)
+            params.TargetIntText->color =
+                labelColorOn(params.BlockImage->color, params.TargetIntText->color);
     }
 }
 
@@ -172,7 +174,8 @@ void M_Level::start() {
     }
 
     if (resumeSavedGame()) {
-        if (M_Input::I) M_Input::I->Starter();
+        if (M_Input* input = wired(M_Input::I, "M_Input to resume the saved game"))
+            input->Starter();
         // A game paused before the scene was reloaded resumes running.
         engine().time().setTimeScale(1.0f);
     } else {
@@ -235,9 +238,9 @@ void M_Level::StartGame() {
         save->LevelObject = LevelObject;
         save->Json_Load(LevelObject->name());
     }
-    if (M_Input::I) {
-        M_Input::I->Starter();
-        M_Input::I->isGameStarted = true;
+    if (M_Input* input = wired(M_Input::I, "M_Input to start the game")) {
+        input->Starter();
+        input->isGameStarted = true;
     }
     if (LevelSaveSystem::I) LevelSaveSystem::I->timeCounter = 999.0f;
 }

@@ -50,8 +50,7 @@ void ScreenNotes::update() {
         if (goalTile && table && picture >= 0 &&
             picture < static_cast<int>(table->CheckPointBlockImages.size())) {
             goalTile->color = table->CheckPointBlockImages[picture];
-            if (goalNumber && M_Input::I && M_Input::I->colorPack)
-                goalNumber->color = M_Input::I->colorPack->labelOn(goalTile->color);
+            if (goalNumber) goalNumber->color = labelColorOn(goalTile->color, goalNumber->color);
         }
     }
     bool newBest = level->ScoreInt > bestAtStart_ && level->ScoreInt > 0;

@@ -8,6 +8,7 @@
 #include "controller/M_Input.h"
 #include "platform/Engine.h"
 #include "platform/Tween.h"
+#include "platform/Wiring.h"
 
 namespace zel {
 
@@ -118,11 +119,13 @@ bool Block::isSkillMoving() const {
 
 void Block::ShuffleTextUpdate() {
     writeLabel();
-    if (!objectMat || !M_Input::I || !M_Input::I->colorPack) return;
-    const ColorScriptable& colors = *M_Input::I->colorPack;
-    if (!colors.has(BlockNumber)) return;
-    const Color& face = colors.NumbersColor[BlockNumber];
-    if (NumberText) NumberText->color = colors.labelOn(face);
+    if (!objectMat) return;
+    M_Input* input = wired(M_Input::I, "M_Input for a relabelled block");
+    const ColorScriptable* colors =
+        input ? wired(input->colorPack.get(), "M_Input.colorPack") : nullptr;
+    if (!colors || !colors->has(BlockNumber)) return;
+    const Color& face = colors->NumbersColor[BlockNumber];
+    if (NumberText) NumberText->color = colors->labelOn(face);
     tween::materialColor(Handle<Object>(this), objectMat, face, kRelabelFadeSeconds);
 }
 

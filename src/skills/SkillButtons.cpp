@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Tween.h"
+#include "platform/Wiring.h"
 #include "skills/SkillLooks.h"
 
 namespace zel {
@@ -54,7 +55,8 @@ void M_Input::SkillButtonControl() {
 bool M_Input::canBuySkill(int price) const {
     // One skill at a time: a second press while one runs would pay again and lose track of
     // the first one's candidates.
-    return M_Level::I && M_Level::I->MoneyAmount >= price && !SkillPart;
+    M_Level* level = wired(M_Level::I, "M_Level to pay for a skill");
+    return level && level->MoneyAmount >= price && !SkillPart;
 }
 
 std::vector<Handle<Block>> M_Input::blocksInTowers() const {
