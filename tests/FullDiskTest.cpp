@@ -53,6 +53,9 @@ int errorLines(const Log& log) {
 }
 
 TEST(FullDisk, WritesCutShortKeepTheStoredFilesTellThePlayerOnceAndCatchUpLater) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's file-size limit is a stub: writes are never cut short";
+#endif
     test::FlowHarness h(false);
     h.setPrefs({{"MoneyAmount", 40}});
     h.begin();

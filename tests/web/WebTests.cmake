@@ -5,23 +5,27 @@ set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 if(NOT EXISTS /usr/src/googletest/CMakeLists.txt)
   message(FATAL_ERROR "the web tests need GoogleTest's sources (Debian: googletest)")
 endif()
+# GoogleTest's own warnings are not ours to fix.
+set(CMAKE_COMPILE_WARNING_AS_ERROR OFF)
 add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+set(CMAKE_COMPILE_WARNING_AS_ERROR ${ZEL_WERROR})
 
 file(GLOB ZEL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
 file(GLOB ZEL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
 # These draw, run the zelvora program or play on threads: they need a window, a process of
 # their own or threads, which the web build has not.
 # The fuzz corpus replay goes with the fuzz targets, which are native tools.
+# The full-disk test fills the disk with the operating system's file-size limit, which node's
+# file system does not apply to the program's writes.
 foreach(needs_window RenderTest ScreenshotTest AppOptionsTest HeadlessScriptTest SimTest
-        FuzzCorpusTest)
+        FuzzCorpusTest FullDiskTest)
   list(REMOVE_ITEM ZEL_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${needs_window}.cpp)
 endforeach()
 
 add_executable(zelvora-tests ${ZEL_TEST_SUPPORT_SOURCES} ${ZEL_TEST_SOURCES})
-target_include_directories(zelvora-tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(zelvora-tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(zelvora-tests PRIVATE
-  ZEL_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
-  ZEL_SHARED_DIR="${ZEL_SHARED_DIR}")
+  ZEL_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
 target_link_libraries(zelvora-tests PRIVATE zel_app zel_headless gtest gtest_main gmock)
 # What single suites need beyond the support library (as tests/CMakeLists.txt gives them).
 add_subdirectory(${CMAKE_CURRENT_SOURCE_DIR}/fuzz ${CMAKE_CURRENT_BINARY_DIR}/fuzz)
