@@ -15,10 +15,8 @@ file(GLOB ZEL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.c
 # These draw, run the zelvora program or play on threads: they need a window, a process of
 # their own or threads, which the web build has not.
 # The fuzz corpus replay goes with the fuzz targets, which are native tools.
-# The full-disk test fills the disk with the operating system's file-size limit, which node's
-# file system does not apply to the program's writes.
 foreach(needs_window RenderTest ScreenshotTest AppOptionsTest HeadlessScriptTest SimTest
-        FuzzCorpusTest FullDiskTest)
+        FuzzCorpusTest)
   list(REMOVE_ITEM ZEL_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${needs_window}.cpp)
 endforeach()
 
