@@ -47,8 +47,8 @@ void BM_LiveGameSpeed(benchmark::State& state) {
         double played = 0.0;
         double start = threadSeconds();
         while (played < 600.0) {
-            GameSpec spec{level, gameSeed(1, level, games++), "greedy", shipped(), dir, false};
-            played += playGame(spec).seconds;
+            GameSetup setup{level, gameSeed(1, level, games++), "greedy", shipped(), dir, false};
+            played += playGame(setup).seconds;
         }
         cpuSeconds += threadSeconds() - start;
         gameSeconds += played;

@@ -117,15 +117,15 @@ TEST(SimMerge, ABrokenFileIsNamedWithItsField) {
 }
 
 // Plays the script in a new engine, as `zelvora --headless --seed SEED` does.
-nlohmann::ordered_json replay(const GameSpec& spec, const std::string& script) {
+nlohmann::ordered_json replay(const GameSetup& setup, const std::string& script) {
     test::TempDir dir;
     EngineConfig config;
     config.dataDir = dir.path();
-    config.seed = spec.seed;
+    config.seed = setup.seed;
     config.echoLog = false;
     Engine engine(config);
-    bool levelMode = spec.level > 0;
-    engine.loadScene([&](Scene& scene) { buildPlayScene(scene, levelMode, *spec.data); });
+    bool levelMode = setup.level > 0;
+    engine.loadScene([&](Scene& scene) { buildPlayScene(scene, levelMode, *setup.data); });
     engine.frame();
     std::ostringstream out, err;
     ScriptRunner runner(engine, out, err);
@@ -138,16 +138,17 @@ nlohmann::ordered_json replay(const GameSpec& spec, const std::string& script) {
 TEST(SimGame, AReplayedGameEndsInTheSimulatorsState) {
     test::TempDir dir;
     // The second game of a thread starts as fresh as a replay does.
-    GameSpec first{2, 99, "random", shippedData(), dir.path() / "game", false};
+    GameSetup first{2, 99, "random", shippedData(), dir.path() / "game", false};
     playGame(first);
-    for (GameSpec spec : {GameSpec{1, 1234, "greedy", shippedData(), dir.path() / "game", true},
-                          GameSpec{0, 77, "lookahead", shippedData(), dir.path() / "game", true}}) {
-        GameResult played = playGame(spec);
-        EXPECT_TRUE(played.won || played.lost) << "level " << spec.level;
-        nlohmann::ordered_json replayed = replay(spec, played.script);
+    for (GameSetup setup :
+         {GameSetup{1, 1234, "greedy", shippedData(), dir.path() / "game", true},
+          GameSetup{0, 77, "lookahead", shippedData(), dir.path() / "game", true}}) {
+        GameResult played = playGame(setup);
+        EXPECT_TRUE(played.won || played.lost) << "level " << setup.level;
+        nlohmann::ordered_json replayed = replay(setup, played.script);
         played.finalState.erase("saveFile");
         replayed.erase("saveFile");
-        EXPECT_EQ(replayed, played.finalState) << "level " << spec.level;
+        EXPECT_EQ(replayed, played.finalState) << "level " << setup.level;
         EXPECT_EQ(replayed["ScoreInt"], played.score);
     }
 }

@@ -32,17 +32,17 @@ std::uint64_t mix(std::uint64_t z) {
 // before the next command.
 class GamePlayer {
   public:
-    GamePlayer(Engine& engine, const GameSpec& spec)
+    GamePlayer(Engine& engine, const GameSetup& setup)
         : engine_(engine),
-          spec_(spec),
+          setup_(setup),
           runner_(engine_, sink_, errors_),
-          random_(mix(spec.seed ^ 0xB07B07B07ull)) {}
+          random_(mix(setup.seed ^ 0xB07B07B07ull)) {}
 
     GameResult play() {
-        std::unique_ptr<Bot> bot = makeBot(spec_.bot);
-        if (!bot) throw std::invalid_argument("no bot named '" + spec_.bot + "'");
-        if (spec_.level > 0) {
-            command("level " + std::to_string(spec_.level));
+        std::unique_ptr<Bot> bot = makeBot(setup_.bot);
+        if (!bot) throw std::invalid_argument("no bot named '" + setup_.bot + "'");
+        if (setup_.level > 0) {
+            command("level " + std::to_string(setup_.level));
             command("button PlayButtonForLevelFake");
         } else {
             command("button PlayButton 1");
@@ -75,7 +75,7 @@ class GamePlayer {
         r.lost = level && level->IsFail;
         if (ended()) frames(static_cast<int>(engine_.framesIn(kEndScreenSeconds)));
         flushFrames();
-        if (spec_.keepScript) script_ << "state\n";
+        if (setup_.keepScript) script_ << "state\n";
         level = M_Level::I;
         r.waves = wavesStarted_ - (r.lost ? 1 : 0);
         if (level) {
@@ -85,7 +85,7 @@ class GamePlayer {
         }
         r.seconds = engine_.time().time();
         r.finalState = stateSnapshot(engine_);
-        if (spec_.keepScript) r.script = script_.str();
+        if (setup_.keepScript) r.script = script_.str();
         if (!errors_.str().empty())
             throw std::runtime_error("the game's script failed: " + errors_.str());
         return r;
@@ -114,13 +114,13 @@ class GamePlayer {
     }
 
     void flushFrames() {
-        if (pendingFrames_ > 0 && spec_.keepScript) script_ << "frames " << pendingFrames_ << '\n';
+        if (pendingFrames_ > 0 && setup_.keepScript) script_ << "frames " << pendingFrames_ << '\n';
         pendingFrames_ = 0;
     }
 
     void command(const std::string& line) {
         flushFrames();
-        if (spec_.keepScript) script_ << line << '\n';
+        if (setup_.keepScript) script_ << line << '\n';
         runner_.runLine(line);
         observe();
     }
@@ -133,7 +133,7 @@ class GamePlayer {
     }
 
     Engine& engine_;
-    const GameSpec& spec_;
+    const GameSetup& setup_;
     std::ostringstream sink_, errors_, script_;
     ScriptRunner runner_;
     BotRandom random_;
@@ -151,21 +151,21 @@ std::uint32_t gameSeed(std::uint64_t runSeed, int level, long index) {
     return static_cast<std::uint32_t>(z >> 32) | 1u;
 }
 
-GameResult playGame(const GameSpec& spec) {
+GameResult playGame(const GameSetup& setup) {
     std::error_code ec;
-    std::filesystem::remove_all(spec.dataDir, ec);
-    std::filesystem::create_directories(spec.dataDir);
+    std::filesystem::remove_all(setup.dataDir, ec);
+    std::filesystem::create_directories(setup.dataDir);
     EngineConfig config;
-    config.dataDir = spec.dataDir;
-    config.seed = spec.seed;
+    config.dataDir = setup.dataDir;
+    config.seed = setup.seed;
     config.echoLog = false;
     Engine engine(config);
-    const GameData& data = *spec.data;
-    bool levelMode = spec.level > 0;
+    const GameData& data = *setup.data;
+    bool levelMode = setup.level > 0;
     engine.loadScene([&data, levelMode](Scene& scene) { buildPlayScene(scene, levelMode, data); });
     // As the headless program: the scene has started before the first command.
     engine.frame();
-    GamePlayer player(engine, spec);
+    GamePlayer player(engine, setup);
     GameResult r = player.play();
     engine.shutdown();
     return r;

@@ -15,7 +15,7 @@ namespace zel {
 
 struct GameData;
 
-struct GameSpec {
+struct GameSetup {
     int level = 1;  // 1 is the table's first level; 0 plays the endless mode
     std::uint32_t seed = 1;
     std::string bot = "greedy";
@@ -32,14 +32,14 @@ struct GameResult {
     int finished = 0;      // blocks that reached the target
     int coins = 0;         // coins earned, the end screen's included
     double seconds = 0.0;  // game time played
-    std::string script;    // with GameSpec::keepScript
+    std::string script;    // with GameSetup::keepScript
     nlohmann::ordered_json finalState;
 };
 
 // The longest a game may run (endless games by a good bot may not end by themselves).
 constexpr double kMaxGameSeconds = 30.0 * 60.0;
 
-GameResult playGame(const GameSpec& spec);
+GameResult playGame(const GameSetup& setup);
 
 // The seed of game `index` of a run: spread so that neighbouring games share nothing.
 std::uint32_t gameSeed(std::uint64_t runSeed, int level, long index);

@@ -67,14 +67,14 @@ RunReport runSimulation(const RunOptions& options, std::ostream* progress) {
         std::string folder = scratchFolder(thread);
         for (std::size_t j; !failed && (j = next.fetch_add(1)) < jobs.size();) {
             try {
-                GameSpec spec;
-                spec.level = jobs[j].level;
-                spec.bot = jobs[j].bot;
-                spec.seed = gameSeed(options.seed, jobs[j].level, jobs[j].index);
-                spec.data = options.data;
-                spec.dataDir = folder;
-                GameResult r = playGame(spec);
-                results[j] = {jobs[j].index, spec.seed,  r.won,   r.lost,   r.waves,
+                GameSetup setup;
+                setup.level = jobs[j].level;
+                setup.bot = jobs[j].bot;
+                setup.seed = gameSeed(options.seed, jobs[j].level, jobs[j].index);
+                setup.data = options.data;
+                setup.dataDir = folder;
+                GameResult r = playGame(setup);
+                results[j] = {jobs[j].index, setup.seed, r.won,   r.lost,   r.waves,
                               r.score,       r.finished, r.coins, r.seconds};
             } catch (...) {
                 std::lock_guard guard(lock);

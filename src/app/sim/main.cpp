@@ -58,24 +58,24 @@ int replay(const SimOptions& o, std::shared_ptr<const GameData> data) {
         std::cerr << "error: " << (error.empty() ? "--replay plays one level" : error) << '\n';
         return 2;
     }
-    GameSpec spec;
-    spec.level = levels->front();
-    spec.seed = o.replaySeed;
-    spec.bot = o.bots.front();
-    spec.data = data;
-    spec.dataDir = scratchFolder(0);
-    spec.keepScript = true;
-    GameResult r = playGame(spec);
+    GameSetup setup;
+    setup.level = levels->front();
+    setup.seed = o.replaySeed;
+    setup.bot = o.bots.front();
+    setup.data = data;
+    setup.dataDir = scratchFolder(0);
+    setup.keepScript = true;
+    GameResult r = playGame(setup);
     std::error_code ec;
-    std::filesystem::remove_all(spec.dataDir, ec);
-    std::cout << "# " << spec.bot << " playing level " << levelName(spec.level) << ", seed "
-              << spec.seed << (o.dataFolder.empty() ? "" : ", data " + o.dataFolder) << ": "
+    std::filesystem::remove_all(setup.dataDir, ec);
+    std::cout << "# " << setup.bot << " playing level " << levelName(setup.level) << ", seed "
+              << setup.seed << (o.dataFolder.empty() ? "" : ", data " + o.dataFolder) << ": "
               << (r.won    ? "won"
                   : r.lost ? "lost"
                            : "out of time")
               << " after " << r.waves << " waves, score " << r.score << "\n"
-              << "# zelvora --headless --scene " << (spec.level > 0 ? "levels" : "endless")
-              << " --seed " << spec.seed << " --data-dir \"$(mktemp -d)\" --script THIS_FILE\n"
+              << "# zelvora --headless --scene " << (setup.level > 0 ? "levels" : "endless")
+              << " --seed " << setup.seed << " --data-dir \"$(mktemp -d)\" --script THIS_FILE\n"
               << r.script;
     return 0;
 }
