@@ -3,6 +3,7 @@
 #include "board/Block.h"
 
 #include "board/BoardDef.h"
+#include "board/Tower.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 
@@ -29,6 +30,12 @@ long long twoToThe(int number) {
 }
 
 }  // namespace
+
+Tower* Block::tower() const {
+    Transform* blockParent = transform().parent();
+    Transform* towerObject = blockParent ? blockParent->parent() : nullptr;
+    return towerObject ? towerObject->gameObject().getComponent<Tower>() : nullptr;
+}
 
 void Block::start() {
     if (MeshObject)

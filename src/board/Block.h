@@ -12,6 +12,8 @@
 
 namespace zel {
 
+class Tower;
+
 class Block : public Component {
   public:
     // Authored and set by the creator.
@@ -33,6 +35,8 @@ class Block : public Component {
     TweenRef restTween;
     // The block is taken over by a lift, a flight or a slide.
     void startCarried();
+    // The tower whose block parent holds the block (null while it is lifted or flying free).
+    Tower* tower() const;
 
     void start() override;
     void update() override;

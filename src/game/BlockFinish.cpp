@@ -25,12 +25,6 @@ constexpr float kSecondPause = 0.5f;
 constexpr float kIntoIcon = 0.5f;
 constexpr float kShrunkScale = 0.025f;
 
-Tower* towerOf(const Block& block) {
-    Transform* blockParent = block.transform().parent();
-    Transform* tower = blockParent ? blockParent->parent() : nullptr;
-    return tower ? tower->gameObject().getComponent<Tower>() : nullptr;
-}
-
 // The world point under the finished-blocks icon on the main camera's near clip plane.
 Vec3 finishPointFor(const M_Level& level, Vec3 fallback) {
     const Camera* camera = Camera::main();
@@ -111,7 +105,7 @@ void Block::BlockFinish() {
         level->MaksNumberInGame = TargetInt;
     }
 
-    Tower* tower = towerOf(*this);
+    Tower* tower = this->tower();
     Vec3 entryPoint = transform().position();
     if (tower) {
         std::erase_if(tower->Blocks,

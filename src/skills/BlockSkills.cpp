@@ -23,12 +23,6 @@ constexpr float kHopSeconds = 0.03f;
 constexpr float kFallSecondsPerSlot = 0.1f;
 constexpr float kRelabelFadeSeconds = 0.15f;
 
-Tower* towerOfBlock(const Block& block) {
-    Transform* blockParent = block.transform().parent();
-    Transform* tower = blockParent ? blockParent->parent() : nullptr;
-    return tower ? tower->gameObject().getComponent<Tower>() : nullptr;
-}
-
 float slotHeight() {
     return M_Input::I ? M_Input::I->perYpos : 1.0f;
 }
@@ -37,7 +31,7 @@ float slotHeight() {
 
 Routine Block::BombFunc() {
     // Everything the second step needs is taken now: the block is gone by then.
-    Tower* owner = towerOfBlock(*this);
+    Tower* owner = tower();
     Handle<Tower> tower(owner);
     int index = -1;
     if (owner) {

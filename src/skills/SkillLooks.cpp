@@ -102,9 +102,7 @@ void shuffleSparks(Block& block) {
 }
 
 Tower* towerHolding(const Block& block) {
-    Transform* blockParent = block.transform().parent();
-    Transform* towerObject = blockParent ? blockParent->parent() : nullptr;
-    Tower* tower = towerObject ? towerObject->gameObject().getComponent<Tower>() : nullptr;
+    Tower* tower = block.tower();
     if (!tower) return nullptr;
     const GameObject* object = &block.gameObject();
     bool listed = std::any_of(tower->Blocks.begin(), tower->Blocks.end(),
