@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "BenchBoard.h"
 #include "board/Block.h"
 #include "board/Tower.h"
 #include "controller/M_Input.h"
@@ -15,31 +16,9 @@
 namespace zel {
 namespace {
 
-constexpr double kBudgetNs = 1e9 / 120.0;
-
-// The level of the table with the most towers, every tower filled to its height.
-int widestLevel(const GameData& data) {
-    int best = 0;
-    for (std::size_t i = 0; i < data.levelTable.size(); ++i)
-        if (data.levelTable[i].TowerAmount > data.levelTable[best].TowerAmount)
-            best = static_cast<int>(i);
-    return best;
-}
-
-void fillEveryTower(Scene& scene) {
-    for (auto& t : M_Input::I->TowerList) {
-        Tower* tower = t->getComponent<Tower>();
-        while (tower->blockCount() < tower->TowerHeight) {
-            int i = tower->blockCount();
-            GameObject& b = scene.instantiate(
-                tower->BlockPrefab,
-                tower->BlockParent.get() ? &tower->BlockParent->transform() : nullptr);
-            b.transform().setLocalPosition(Tower::slotPosition(i));
-            b.getComponent<Block>()->BlockNumber = 1 + (i + tower->blockCount()) % 12;
-            tower->Blocks.push_back(b);
-        }
-    }
-}
+using bench::fillEveryTower;
+using bench::kBudgetNs;
+using bench::widestLevel;
 
 void BM_GameFrame(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / "zelvora-bench-frame";
@@ -57,7 +36,7 @@ void BM_GameFrame(benchmark::State& state) {
     engine.runFrames(3);
     if (M_Level::I) M_Level::I->PlayButtonForLevelFake();
     engine.runFrames(3);
-    fillEveryTower(engine.scene());
+    fillEveryTower(engine.scene(), [](int i) { return 1 + (2 * i) % 12; });
     engine.runFrames(2);
 
     int towers = static_cast<int>(M_Input::I->TowerList.size());

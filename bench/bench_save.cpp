@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "BenchBoard.h"
 #include "board/Block.h"
 #include "board/Tower.h"
 #include "controller/M_Input.h"
@@ -17,31 +18,9 @@
 namespace zel {
 namespace {
 
-constexpr double kBudgetNs = 1e9 / 120.0;
-
-int widestLevel(const GameData& data) {
-    int best = 0;
-    for (std::size_t i = 0; i < data.levelTable.size(); ++i)
-        if (data.levelTable[i].TowerAmount > data.levelTable[best].TowerAmount)
-            best = static_cast<int>(i);
-    return best;
-}
-
-int fillEveryTower(Scene& scene) {
-    int blocks = 0;
-    for (auto& t : M_Input::I->TowerList) {
-        Tower* tower = t->getComponent<Tower>();
-        while (tower->blockCount() < tower->TowerHeight) {
-            int i = tower->blockCount();
-            GameObject& b = scene.instantiate(tower->BlockPrefab, &tower->BlockParent->transform());
-            b.transform().setLocalPosition(Tower::slotPosition(i));
-            b.getComponent<Block>()->BlockNumber = 1 + (i * 5 + 3) % 14;
-            tower->Blocks.push_back(b);
-        }
-        blocks += tower->blockCount();
-    }
-    return blocks;
-}
+using bench::fillEveryTower;
+using bench::kBudgetNs;
+using bench::widestLevel;
 
 // A running level game on the widest board, every tower full.
 class LargestBoard {
@@ -55,7 +34,7 @@ class LargestBoard {
         engine_.runFrames(3);
         M_Level::I->PlayButtonForLevelFake();
         engine_.runFrames(3);
-        blocks = fillEveryTower(engine_.scene());
+        blocks = fillEveryTower(engine_.scene(), [](int i) { return 1 + (i * 5 + 3) % 14; });
         engine_.runFrames(1);
     }
     ~LargestBoard() {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "BenchBoard.h"
 #include "board/Block.h"
 #include "board/Tower.h"
 #include "controller/M_Input.h"
@@ -15,35 +16,12 @@
 namespace zel {
 namespace {
 
-constexpr double kBudgetNs = 1e9 / 120.0;
+using bench::fillEveryTower;
+using bench::kBudgetNs;
+using bench::widestLevel;
+
 // From the press to just after the deal step.
 constexpr int kFramesMeasured = 120;
-
-int widestLevel(const GameData& data) {
-    int best = 0;
-    for (std::size_t i = 0; i < data.levelTable.size(); ++i)
-        if (data.levelTable[i].TowerAmount > data.levelTable[best].TowerAmount)
-            best = static_cast<int>(i);
-    return best;
-}
-
-// Fills every tower to its height with numbers that never stand equal next to each other.
-int fillEveryTower(Scene& scene) {
-    int blocks = 0;
-    for (auto& t : M_Input::I->TowerList) {
-        Tower* tower = t->getComponent<Tower>();
-        for (int i = 0; i < tower->blockCount(); ++i) tower->blockAt(i)->BlockNumber = 1 + i;
-        while (tower->blockCount() < tower->TowerHeight) {
-            int i = tower->blockCount();
-            GameObject& b = scene.instantiate(tower->BlockPrefab, &tower->BlockParent->transform());
-            b.transform().setLocalPosition(Tower::slotPosition(i));
-            b.getComponent<Block>()->BlockNumber = 1 + i;
-            tower->Blocks.push_back(b);
-        }
-        blocks += tower->blockCount();
-    }
-    return blocks;
-}
 
 void BM_ShuffleFrames(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / "zelvora-bench-skills";
@@ -64,7 +42,11 @@ void BM_ShuffleFrames(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         M_Input::I->TimeCounter = 0.0f;
-        blocks = fillEveryTower(engine.scene());
+        // Slot i holds 1 + i everywhere, so no two equal numbers stand next to each other.
+        for (auto& t : M_Input::I->TowerList)
+            for (int i = 0; i < t->getComponent<Tower>()->blockCount(); ++i)
+                t->getComponent<Tower>()->blockAt(i)->BlockNumber = 1 + i;
+        blocks = fillEveryTower(engine.scene(), [](int i) { return 1 + i; });
         engine.runFrames(1);
         M_Level::I->MoneyAmount = M_Input::I->ShufflePrice;
         M_Input::I->ShuffleSkillButton();
