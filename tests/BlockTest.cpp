@@ -39,14 +39,16 @@ TEST(BlockLabel, ShowsTheNumberOrTwoToItsPowerAndGrowsFrom1024) {
         f.applyDef();
         Tower& tower = *f.emptyRow(3)[0];
         Block& block = f.pushBlock(tower, c.before);
+        // Short numbers keep the label at the block template's own scale.
+        const Vec3 normal = labelScale(block);
         f.frames(1);
         EXPECT_EQ(block.NumberText->text, c.labelBefore);
-        EXPECT_EQ(labelScale(block), c.bigBefore ? kBigLabel : Vec3(1.0f)) << c.labelBefore;
+        EXPECT_EQ(labelScale(block), c.bigBefore ? kBigLabel : normal) << c.labelBefore;
 
         block.BlockNumber = c.after;  // a merge
         block.TextUpdate();
         EXPECT_EQ(block.NumberText->text, c.labelAfter);
-        EXPECT_EQ(labelScale(block), c.bigAfter ? kBigLabel : Vec3(1.0f)) << c.labelAfter;
+        EXPECT_EQ(labelScale(block), c.bigAfter ? kBigLabel : normal) << c.labelAfter;
     }
 }
 
@@ -76,18 +78,21 @@ TEST(BlockLabel, LabelTextForNumbers) {
 TEST(BlockColor, ANumberSetBeforeTheFirstFrameIsColouredOnIt) {
     BoardFixture f;
     Block& block = f.pushBlock(*f.emptyRow(3)[0], 3);
+    auto* renderer = block.MeshObject->getComponent<MeshRenderer>();
+    // The block template's material, which every block of the template shares until it starts.
+    const std::shared_ptr<Material> shared = renderer->sharedMaterial;
+    ASSERT_NE(shared, nullptr);
     block.TextUpdate();
     EXPECT_EQ(block.NumberText->text, "3");
     EXPECT_EQ(block.objectMat, nullptr);
-    expectColor(f.blockMaterial->color, Color(1.0f), 0.0f, "template material untouched");
+    expectColor(shared->color, Color(1.0f), 0.0f, "template material untouched");
 
     f.frames(1);
     ASSERT_NE(block.objectMat, nullptr);
-    auto* renderer = block.MeshObject->getComponent<MeshRenderer>();
     EXPECT_EQ(renderer->sharedMaterial, block.objectMat);
-    EXPECT_NE(block.objectMat, f.blockMaterial);
+    EXPECT_NE(block.objectMat, shared);
     expectColor(block.objectMat->color, BoardFixture::tableColor(3), 0.0f, "own colour");
-    expectColor(f.blockMaterial->color, Color(1.0f), 0.0f, "the shared one stays white");
+    expectColor(shared->color, Color(1.0f), 0.0f, "the shared one stays white");
     EXPECT_EQ(block.TargetInt, 15);
     EXPECT_EQ(block.bigNumberSize, kBigLabel);
 }
@@ -111,7 +116,7 @@ TEST(BlockColor, EachBlockFollowsItsOwnNumberAndOneOutsideTheTableKeepsItsColour
 
 TEST(BlockFail, EveryBlockOfEveryTowerSettlesOnMidGrey) {
     BoardFixture f;
-    f.startBlockAmount = 3;
+    f.data.StartBlockAmount = 3;
     std::vector<Tower*> towers = f.buildRow(3);
     for (Tower* tower : towers) tower->TowerStarter(false, 1);
     f.frames(1);

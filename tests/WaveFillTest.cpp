@@ -31,7 +31,7 @@ Tower& towerWith(BoardFixture& f, const std::vector<int>& numbers, int index = 0
 TEST(WaveFill, NewBottomBlockNeverEqualsTheOneAboveAndStaysInRange) {
     for (std::uint32_t seed = 1; seed <= 5; ++seed) {
         BoardFixture f(seed);
-        f.towerHeight = 1000;
+        f.data.TowerHeight = 1000;
         // Draws spread from 0 to 18, so both ends of the range are tested.
         f.def.RandomNumberCurve = Curve::linear(0.0f, 0.0f, 1.0f, 1.5f);
         f.def.RandomMultiply = 0.0f;
@@ -86,7 +86,7 @@ TEST(WaveFill, EmptyTowerTakesOneDrawLimitedToTheRange) {
     for (const Case& c : cases) {
         BoardFixture f;
         drawAlways(f, c.draw);
-        f.level->MinNumberInGame = 3;
+        f.lowestNumber = 3;
         Tower& tower = towerWith(f, {});
         tower.NewSetTower(1.0f, c.help);
         ASSERT_EQ(tower.blockCount(), 1);
@@ -111,7 +111,7 @@ TEST(WaveFill, HelpBlockTakesTheLowestNumberUnlessItEqualsTheBlockAbove) {
     for (const Case& c : cases) {
         BoardFixture f;
         drawAlways(f, 7.0f);
-        f.level->MinNumberInGame = c.lowest;
+        f.lowestNumber = c.lowest;
         Tower& tower = towerWith(f, {c.bottom, c.bottom + 1});
         tower.NewSetTower(1.0f, true);
         EXPECT_EQ(tower.blockAt(0)->BlockNumber, c.expected)
@@ -149,7 +149,7 @@ TEST(WaveFill, RedrawsEndAtTheNearestAllowedNumber) {
     for (const Case& c : cases) {
         BoardFixture f;
         drawAlways(f, c.draw);
-        f.level->MinNumberInGame = c.lowest;
+        f.lowestNumber = c.lowest;
         Tower& tower = towerWith(f, {c.bottom});
         tower.NewSetTower(c.average, c.help);
         EXPECT_EQ(tower.blockAt(0)->BlockNumber, c.expected)
@@ -160,7 +160,7 @@ TEST(WaveFill, RedrawsEndAtTheNearestAllowedNumber) {
 
 TEST(WaveFill, OverflowThrowsTheTopBlockAndLosesTheGame) {
     BoardFixture f;
-    f.towerHeight = 5;
+    f.data.TowerHeight = 5;
     drawAlways(f, 4.0f);
     std::vector<Tower*> towers = f.emptyRow(3);
     Tower& tower = *towers[2];  // at x = 1.75: thrown toward the middle and the front
@@ -178,8 +178,8 @@ TEST(WaveFill, OverflowThrowsTheTopBlockAndLosesTheGame) {
     EXPECT_FLOAT_EQ(body->mass, 1.0f);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(tower.Blocks[i]->getComponent<BoxCollider>()->enabled(), i >= 4) << i;
-    EXPECT_TRUE(f.level->IsFail);
-    for (Tower* t : towers) EXPECT_TRUE(t->FailColor);
+    // The board tells the game once; the controller then marks every tower failed.
+    EXPECT_EQ(f.towerFailures, 1);
 
     f.frames(6);  // a few physics steps
     Vec3 now = top.transform().position();
@@ -199,12 +199,12 @@ TEST(WaveFill, OverflowThrowsTheTopBlockAndLosesTheGame) {
 
 TEST(WaveFill, FullTowerThatDoesNotOverflowKeepsPlaying) {
     BoardFixture f;
-    f.towerHeight = 5;
+    f.data.TowerHeight = 5;
     drawAlways(f, 4.0f);
     Tower& tower = towerWith(f, {1, 2, 1, 2});
     tower.NewSetTower(1.0f, false);
     EXPECT_EQ(tower.blockCount(), 5);
-    EXPECT_FALSE(f.level->IsFail);
+    EXPECT_EQ(f.towerFailures, 0);
     EXPECT_EQ(f.scene().find("FailBlock"), nullptr);
 }
 

@@ -306,6 +306,7 @@ TEST(LostGame, ATowerWhoseIncomingBlockIsThrownIsReleased) {
     ASSERT_TRUE(in.isBlockTask);
     b.tower(1).NewSetTower(3.0f, false);  // a wave overflows it while the block is in the air
     ASSERT_TRUE(b.level().IsFail);
+    for (int i = 0; i < b.towerCount(); ++i) EXPECT_TRUE(b.tower(i).FailColor) << i;
     b.seconds(2.0);
     EXPECT_FALSE(b.tower(1).TowerTask);
     EXPECT_FALSE(in.isBlockTask);
