@@ -28,10 +28,34 @@ TEST(BlockLabel, ShowsTheNumberOrTwoToItsPowerAndGrowsFrom1024) {
         bool bigBefore, bigAfter;
     };
     const Case cases[] = {
-        {true, 9, 10, "512", "1024", false, true},
-        {false, 9, 10, "9", "10", false, false},
-        {true, 1, 2, "2", "4", false, false},
-        {true, 13, 14, "8192", "16384", true, true},
+        {.powerOfTwo = true,
+         .before = 9,
+         .after = 10,
+         .labelBefore = "512",
+         .labelAfter = "1024",
+         .bigBefore = false,
+         .bigAfter = true},
+        {.powerOfTwo = false,
+         .before = 9,
+         .after = 10,
+         .labelBefore = "9",
+         .labelAfter = "10",
+         .bigBefore = false,
+         .bigAfter = false},
+        {.powerOfTwo = true,
+         .before = 1,
+         .after = 2,
+         .labelBefore = "2",
+         .labelAfter = "4",
+         .bigBefore = false,
+         .bigAfter = false},
+        {.powerOfTwo = true,
+         .before = 13,
+         .after = 14,
+         .labelBefore = "8192",
+         .labelAfter = "16384",
+         .bigBefore = true,
+         .bigAfter = true},
     };
     for (const Case& c : cases) {
         BoardFixture f;
@@ -70,8 +94,12 @@ TEST(BlockLabel, LabelTextForNumbers) {
         bool powerOfTwo;
         const char* text;
     };
-    const Case cases[] = {{1, false, "1"},    {15, false, "15"},   {1, true, "2"},
-                          {10, true, "1024"}, {15, true, "32768"}, {20, true, "1048576"}};
+    const Case cases[] = {{.number = 1, .powerOfTwo = false, .text = "1"},
+                          {.number = 15, .powerOfTwo = false, .text = "15"},
+                          {.number = 1, .powerOfTwo = true, .text = "2"},
+                          {.number = 10, .powerOfTwo = true, .text = "1024"},
+                          {.number = 15, .powerOfTwo = true, .text = "32768"},
+                          {.number = 20, .powerOfTwo = true, .text = "1048576"}};
     for (const Case& c : cases) EXPECT_EQ(Block::labelFor(c.number, c.powerOfTwo), c.text);
 }
 

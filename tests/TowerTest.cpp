@@ -35,9 +35,9 @@ TEST(TowerSize, ColumnColliderAndEntryFollowTheHeightAndSlotGeometry) {
     };
     // The middle tower's collider stops at its base; the outer ones reach a little below it.
     const Case cases[] = {
-        {0, {1.7f, 7.25f, 1.0f}, {0.0f, 2.975f, 0.0f}},
-        {1, {1.7f, 6.6f, 1.0f}, {0.0f, 3.3f, 0.0f}},
-        {2, {1.7f, 7.25f, 1.0f}, {0.0f, 2.975f, 0.0f}},
+        {.tower = 0, .colliderSize = {1.7f, 7.25f, 1.0f}, .colliderCentre = {0.0f, 2.975f, 0.0f}},
+        {.tower = 1, .colliderSize = {1.7f, 6.6f, 1.0f}, .colliderCentre = {0.0f, 3.3f, 0.0f}},
+        {.tower = 2, .colliderSize = {1.7f, 7.25f, 1.0f}, .colliderCentre = {0.0f, 2.975f, 0.0f}},
     };
     for (const Case& c : cases) {
         Tower& tower = *towers[c.tower];
@@ -133,8 +133,11 @@ TEST(TowerFill, NoStartBlocksOrAnOddPreferenceLeavesTheTowerEmpty) {
         bool loadFromSave;
         int firstOpen;
     };
-    const Case cases[] = {
-        {0, false, 1}, {0, false, 0}, {0, true, 1}, {3, false, 2}, {3, false, -1}};
+    const Case cases[] = {{.startBlocks = 0, .loadFromSave = false, .firstOpen = 1},
+                          {.startBlocks = 0, .loadFromSave = false, .firstOpen = 0},
+                          {.startBlocks = 0, .loadFromSave = true, .firstOpen = 1},
+                          {.startBlocks = 3, .loadFromSave = false, .firstOpen = 2},
+                          {.startBlocks = 3, .loadFromSave = false, .firstOpen = -1}};
     for (const Case& c : cases) {
         BoardFixture f;
         f.data.StartBlockAmount = c.startBlocks;
@@ -183,7 +186,11 @@ TEST(TowerRestore, PlacedBlocksAreListedByHeight) {
     const struct {
         float y;
         int number;
-    } placed[] = {{2.5f, 3}, {0.5f, 1}, {3.5f, 4}, {1.5f, 2}, {3.5f, 5}};
+    } placed[] = {{.y = 2.5f, .number = 3},
+                  {.y = 0.5f, .number = 1},
+                  {.y = 3.5f, .number = 4},
+                  {.y = 1.5f, .number = 2},
+                  {.y = 3.5f, .number = 5}};
     for (const auto& p : placed) {
         GameObject& b = f.scene().instantiate(tower.BlockPrefab, &tower.BlockParent->transform());
         b.transform().setLocalPosition(Vec3(0.0f, p.y, 0.0f));
@@ -241,9 +248,9 @@ TEST(TowerRow, TowersStandAtTheirGapFromTheFirst) {
         std::vector<float> xs;
     };
     const Case cases[] = {
-        {3, 0.0f, {-1.75f, 0.0f, 1.75f}},
-        {5, 0.0f, {-1.75f, 0.0f, 1.75f, 3.5f, 5.25f}},
-        {3, 2.0f, {-1.75f, 0.25f, 2.25f}},
+        {.towers = 3, .gap = 0.0f, .xs = {-1.75f, 0.0f, 1.75f}},
+        {.towers = 5, .gap = 0.0f, .xs = {-1.75f, 0.0f, 1.75f, 3.5f, 5.25f}},
+        {.towers = 3, .gap = 2.0f, .xs = {-1.75f, 0.25f, 2.25f}},
     };
     for (const Case& c : cases) {
         BoardFixture f;
@@ -279,10 +286,10 @@ TEST(TowerRow, WideRowsPullTheCameraBackOnce) {
         Vec3 moved;
     };
     const Case cases[] = {
-        {2, {0.0f, 0.0f, 0.0f}},
-        {3, {0.0f, 0.0f, 0.0f}},
-        {4, {0.875f, 0.0f, -4.0f}},
-        {5, {1.75f, 0.0f, -8.0f}},
+        {.towers = 2, .moved = {0.0f, 0.0f, 0.0f}},
+        {.towers = 3, .moved = {0.0f, 0.0f, 0.0f}},
+        {.towers = 4, .moved = {0.875f, 0.0f, -4.0f}},
+        {.towers = 5, .moved = {1.75f, 0.0f, -8.0f}},
     };
     for (const Case& c : cases) {
         BoardFixture f;

@@ -80,8 +80,13 @@ TEST(WaveFill, EmptyTowerTakesOneDrawLimitedToTheRange) {
         int expected;
     };
     const Case cases[] = {
-        {20.0f, false, 14}, {0.0f, false, 1},  {5.9f, false, 5},
-        {-3.0f, false, 1},  {20.0f, true, 14}, {5.0f, true, 5},  // help: a draw, not the lowest
+        {.draw = 20.0f, .help = false, .expected = 14},
+        {.draw = 0.0f, .help = false, .expected = 1},
+        {.draw = 5.9f, .help = false, .expected = 5},
+        {.draw = -3.0f, .help = false, .expected = 1},
+        // The help block: a draw, not the lowest.
+        {.draw = 20.0f, .help = true, .expected = 14},
+        {.draw = 5.0f, .help = true, .expected = 5},
     };
     for (const Case& c : cases) {
         BoardFixture f;
@@ -102,11 +107,12 @@ TEST(WaveFill, HelpBlockTakesTheLowestNumberUnlessItEqualsTheBlockAbove) {
         int expected;
     };
     const Case cases[] = {
-        {3, 2, 2},     // the lowest number on the board
-        {3, 0, 1},     // no lowest number known: 1
-        {1, 0, 7},     // 1 would equal the block above: a draw
-        {2, 2, 7},     // the lowest equals the block above: a draw
-        {14, 15, 14},  // above 14 it differs from the block above, then is limited to 14
+        {.bottom = 3, .lowest = 2, .expected = 2},  // the lowest number on the board
+        {.bottom = 3, .lowest = 0, .expected = 1},  // no lowest number known: 1
+        {.bottom = 1, .lowest = 0, .expected = 7},  // 1 would equal the block above: a draw
+        {.bottom = 2, .lowest = 2, .expected = 7},  // the lowest equals the block above: a draw
+        // Above 14 it differs from the block above, then is limited to 14.
+        {.bottom = 14, .lowest = 15, .expected = 14},
     };
     for (const Case& c : cases) {
         BoardFixture f;
@@ -142,9 +148,12 @@ TEST(WaveFill, RedrawsEndAtTheNearestAllowedNumber) {
         int expected;
     };
     const Case cases[] = {
-        {30.0f, 1.0f, 14, false, 0, 13}, {30.0f, 1.0f, 9, false, 0, 14},
-        {-5.0f, 1.0f, 1, false, 0, 2},   {0.0f, 1.0f, 5, false, 0, 1},
-        {1.0f, kNaN, 1, false, 0, 2},    {30.0f, 1.0f, 14, true, 14, 13},
+        {.draw = 30.0f, .average = 1.0f, .bottom = 14, .help = false, .lowest = 0, .expected = 13},
+        {.draw = 30.0f, .average = 1.0f, .bottom = 9, .help = false, .lowest = 0, .expected = 14},
+        {.draw = -5.0f, .average = 1.0f, .bottom = 1, .help = false, .lowest = 0, .expected = 2},
+        {.draw = 0.0f, .average = 1.0f, .bottom = 5, .help = false, .lowest = 0, .expected = 1},
+        {.draw = 1.0f, .average = kNaN, .bottom = 1, .help = false, .lowest = 0, .expected = 2},
+        {.draw = 30.0f, .average = 1.0f, .bottom = 14, .help = true, .lowest = 14, .expected = 13},
     };
     for (const Case& c : cases) {
         BoardFixture f;
