@@ -18,6 +18,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/TweenAnimation.h"
+#include "platform/Wiring.h"
 
 namespace zel {
 
@@ -111,7 +112,7 @@ void M_Input::mergeAway(Block& top, const Handle<GameObject>& bottom) {
     top.MergeAnim();
     top.BlockFinishCheck();
     MySoundSystem::PlaySound("Merge");
-    if (M_Level* level = M_Level::I)
+    if (M_Level* level = wired(M_Level::I, "M_Level to score a merge"))
         level->ScoreInt =
             limits::addHeld(level->ScoreInt, ComboInt > 1 ? 2 * top.BlockNumber : top.BlockNumber,
                             0, limits::kMaxScore);
@@ -171,7 +172,10 @@ void M_Input::endMergeChain(Tower* tower) {
 
 // "COMBO X" and the chain position, popping up on the canvas; the label stays in the scene.
 void M_Input::showComboLabel() {
-    if (!ComboEffectPrefab) return;
+    if (!ComboEffectPrefab) {
+        reportMissing("M_Input.ComboEffectPrefab");
+        return;
+    }
     GameObject& label = scene().instantiate(ComboEffectPrefab);
     if (GameObject* canvas = scene().findWithTag("Canvas"))
         label.transform().setParent(&canvas->transform(), true);
@@ -184,7 +188,7 @@ void M_Input::showComboLabel() {
 }
 
 void M_Input::freezeCountdown(Handle<GameObject> topBlock) {
-    if (M_Level* level = M_Level::I) level->FreezeFunc();
+    if (M_Level* level = wired(M_Level::I, "M_Level for the freeze bar")) level->FreezeFunc();
     FreezeChange(true);
     Handle<Text> label = freezeTimeText;
     Handle<M_Input> self(this);
@@ -234,7 +238,7 @@ bool M_Input::IsSetAvailable() {
     }
     if (Block* lifted = liftedBlock()) numbers.push_back(lifted->BlockNumber);
 
-    if (M_Level* level = M_Level::I) {
+    if (M_Level* level = wired(M_Level::I, "M_Level to keep the highest and lowest numbers")) {
         auto [lowest, highest] = std::minmax_element(numbers.begin(), numbers.end());
         level->MaksNumberInGame = numbers.empty() ? 0 : *highest;
         level->MinNumberInGame = numbers.empty() ? 0 : *lowest;
