@@ -61,6 +61,7 @@ TweenManager::~TweenManager() {
 }
 
 TweenRef TweenManager::start(TweenSetup setup) {
+    if (setup.owner.key() && !setup.owner.alive()) return TweenRef();
     std::uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -80,7 +81,7 @@ TweenRef TweenManager::start(TweenSetup setup) {
     s.jumpPower = setup.jumpPower;
     s.numJumps = std::max(1, setup.numJumps);
     s.transform = setup.transform;
-    s.hasOwner = setup.owner != nullptr;
+    s.hasOwner = setup.owner.key() != nullptr;
     s.owner = setup.owner;
     if (const Object* owner = s.owner.remains()) ++owner->tweens_;
     bool needsExtras =

@@ -40,7 +40,9 @@ enum class TweenKind : std::uint8_t {
 struct TweenSetup {
     TweenKind kind = TweenKind::Timer;
     Transform* transform = nullptr;  // the target of transform kinds
-    Object* owner = nullptr;         // the tween dies when this is destroyed; may be null
+    // The tween dies when this is destroyed; none: it runs to its end. One already gone: the
+    // tween does not start.
+    Handle<Object> owner;
     float duration = 0.0f;
     Ease ease = Ease::Unset;
     Vec4 from{0.0f};  // used as given by Float and Timer; read at start by the others
