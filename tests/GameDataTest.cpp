@@ -22,7 +22,7 @@ TEST(GameData, ShippedDataLoads) {
     EXPECT_FALSE(d.endless.LevelSystem);
     EXPECT_TRUE(d.levels.LevelSystem);
     EXPECT_GE(d.controller.RandomCurves.size(), 3u);
-    EXPECT_EQ(d.StartPrices.size(), 2u);
+    EXPECT_EQ(d.game.StartPrices.size(), 2u);
     EXPECT_FALSE(d.levelTable.empty());
     // A colour for every number a merge can make (up to the endless target 15).
     EXPECT_GE(d.colors->NumbersColor.size(), 16u);

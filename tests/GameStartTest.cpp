@@ -49,10 +49,10 @@ TEST(GameStart, EndlessModeWaitsOnTheStartScreen) {
 
 TEST(GameStart, ManualBoardOnlyInEndlessMode) {
     auto manual = [](GameData& d) {
-        d.Manuel = true;
-        d.ManuelTowerNumber = 5;
-        d.ManuelTowerHeight = 8;
-        d.ManuelGapPerTower = 2.0f;
+        d.game.Manuel = true;
+        d.game.ManuelTowerNumber = 5;
+        d.game.ManuelTowerHeight = 8;
+        d.game.ManuelGapPerTower = 2.0f;
     };
     {
         FlowHarness endless(false, manual);

@@ -221,8 +221,8 @@ TEST(SavedGame, GroundPiecesFollowTheRestoredRow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.towers) + (c.restored ? " restored" : " new"));
         auto data = dataWith([&](GameData& d) {
-            d.Manuel = true;
-            d.ManuelTowerNumber = c.towers;
+            d.game.Manuel = true;
+            d.game.ManuelTowerNumber = c.towers;
         });
         SavedGame game{.towers = std::vector<SavedTower>(c.towers)};
         SaveHarness h(false, c.restored ? std::optional(game.toJson().dump()) : std::nullopt, data);
