@@ -186,9 +186,9 @@ TEST(Drag, ReleasedOverAReservedTowerTheBlockGoesHome) {
 TEST(Drag, ReleasedFarFromAnyTowerTheBlockGoesHome) {
     // Two towers five apart: halfway between them no tower is within reach.
     DragGame g(shippedWith([](GameData& d) {
-        d.Manuel = true;
-        d.ManuelTowerNumber = 2;
-        d.ManuelGapPerTower = 5.0f;
+        d.game.Manuel = true;
+        d.game.ManuelTowerNumber = 2;
+        d.game.ManuelGapPerTower = 5.0f;
     }));
     ASSERT_EQ(g.towerCount(), 2);
     float middle = (g.towerX(0) + g.towerX(1)) * 0.5f;

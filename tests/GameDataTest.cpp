@@ -22,7 +22,7 @@ TEST(GameData, ShippedDataLoads) {
     EXPECT_FALSE(d.endless.LevelSystem);
     EXPECT_TRUE(d.levels.LevelSystem);
     EXPECT_GE(d.controller.RandomCurves.size(), 3u);
-    EXPECT_EQ(d.StartPrices.size(), 2u);
+    EXPECT_EQ(d.game.StartPrices.size(), 2u);
     EXPECT_FALSE(d.levelTable.empty());
     // A colour for every number a merge can make (up to the endless target 15).
     EXPECT_GE(d.colors->NumbersColor.size(), 16u);
@@ -82,46 +82,82 @@ struct BadData {
 
 TEST(GameData, RefusesDataThatCannotWork) {
     const BadData cases[] = {
-        {"start range 2 to 2 with several start blocks", "levels.json",
-         [](json& j) { j["levels"][1]["StartWith"] = 2; }, "levels[1].StartWith"},
-        {"first level with a start number", "levels.json",
-         [](json& j) { j["levels"][0]["StartWith"] = 5; }, "levels[0].StartWith"},
-        {"towers that all start empty", "game.json",
-         [](json& j) { j["tower"]["StartBlockAmount"] = 0; }, "tower.StartBlockAmount"},
-        {"wave time 0", "game.json", [](json& j) { j["controller"]["SetTime"] = 0; },
-         "controller.SetTime"},
-        {"two difficulty curves", "game.json",
-         [](json& j) { j["controller"]["RandomCurves"].erase(2); }, "controller.RandomCurves"},
-        {"difficulty out of the table", "levels.json",
-         [](json& j) { j["levels"][3]["difficulty"] = 9; }, "levels[3].difficulty"},
-        {"target beyond the colours", "levels.json", [](json& j) { j["levels"][2]["Target"] = 40; },
-         "levels[2].Target"},
-        {"missing field", "game.json", [](json& j) { j["controller"].erase("perYpos"); },
-         "controller.perYpos"},
-        {"bad colour", "game.json", [](json& j) { j["colors"][3] = "blue"; }, "colors[3]"},
-        {"no Fall sounds", "sounds.json", [](json& j) { j["soundEffectGroups"].erase(1); },
-         "soundEffectGroups"},
-        {"clip outside the sounds folder", "sounds.json",
-         [](json& j) { j["soundEffectGroups"][0]["soundEffects"][0]["audioClip"] = "../x.wav"; },
-         "audioClip"},
-        {"a price past the integer limit", "game.json",
-         [](json& j) { j["game"]["StartPrices"][1] = 1099511627776LL; }, "game.StartPrices[1]"},
-        {"a price past the largest signed 64-bit number", "game.json",
-         [](json& j) { j["game"]["StartPrices"][0] = 18446744073709551615ULL; },
-         "game.StartPrices[0]"},
-        {"a label that would wrap to -1", "levels.json",
-         [](json& j) { j["difficulties"][0]["DifficualtyLevel"] = 18446744073709551615ULL; },
-         "difficulties[0].DifficualtyLevel"},
-        {"a camera far away", "game.json", [](json& j) { j["camera"]["position"][1] = 1e300; },
-         "camera.position"},
-        {"a curve value too large for the game", "game.json",
-         [](json& j) { j["shake"]["curve"][0]["v"] = 1e300; }, "shake.curve"},
-        {"curve keys out of order", "game.json",
-         [](json& j) {
-             j["shake"]["curve"] = json::array({{{"t", 1}, {"v", 0}, {"in", 0}, {"out", 0}},
-                                                {{"t", 0}, {"v", 1}, {"in", 0}, {"out", 0}}});
-         },
-         "shake.curve"},
+        {.what = "start range 2 to 2 with several start blocks",
+         .file = "levels.json",
+         .edit = [](json& j) { j["levels"][1]["StartWith"] = 2; },
+         .mentions = "levels[1].StartWith"},
+        {.what = "first level with a start number",
+         .file = "levels.json",
+         .edit = [](json& j) { j["levels"][0]["StartWith"] = 5; },
+         .mentions = "levels[0].StartWith"},
+        {.what = "towers that all start empty",
+         .file = "game.json",
+         .edit = [](json& j) { j["tower"]["StartBlockAmount"] = 0; },
+         .mentions = "tower.StartBlockAmount"},
+        {.what = "wave time 0",
+         .file = "game.json",
+         .edit = [](json& j) { j["controller"]["SetTime"] = 0; },
+         .mentions = "controller.SetTime"},
+        {.what = "two difficulty curves",
+         .file = "game.json",
+         .edit = [](json& j) { j["controller"]["RandomCurves"].erase(2); },
+         .mentions = "controller.RandomCurves"},
+        {.what = "difficulty out of the table",
+         .file = "levels.json",
+         .edit = [](json& j) { j["levels"][3]["difficulty"] = 9; },
+         .mentions = "levels[3].difficulty"},
+        {.what = "target beyond the colours",
+         .file = "levels.json",
+         .edit = [](json& j) { j["levels"][2]["Target"] = 40; },
+         .mentions = "levels[2].Target"},
+        {.what = "missing field",
+         .file = "game.json",
+         .edit = [](json& j) { j["controller"].erase("perYpos"); },
+         .mentions = "controller.perYpos"},
+        {.what = "bad colour",
+         .file = "game.json",
+         .edit = [](json& j) { j["colors"][3] = "blue"; },
+         .mentions = "colors[3]"},
+        {.what = "no Fall sounds",
+         .file = "sounds.json",
+         .edit = [](json& j) { j["soundEffectGroups"].erase(1); },
+         .mentions = "soundEffectGroups"},
+        {.what = "clip outside the sounds folder",
+         .file = "sounds.json",
+         .edit =
+             [](json& j) {
+                 j["soundEffectGroups"][0]["soundEffects"][0]["audioClip"] = "../x.wav";
+             },
+         .mentions = "audioClip"},
+        {.what = "a price past the integer limit",
+         .file = "game.json",
+         .edit = [](json& j) { j["game"]["StartPrices"][1] = 1099511627776LL; },
+         .mentions = "game.StartPrices[1]"},
+        {.what = "a price past the largest signed 64-bit number",
+         .file = "game.json",
+         .edit = [](json& j) { j["game"]["StartPrices"][0] = 18446744073709551615ULL; },
+         .mentions = "game.StartPrices[0]"},
+        {.what = "a label that would wrap to -1",
+         .file = "levels.json",
+         .edit =
+             [](json& j) { j["difficulties"][0]["DifficualtyLevel"] = 18446744073709551615ULL; },
+         .mentions = "difficulties[0].DifficualtyLevel"},
+        {.what = "a camera far away",
+         .file = "game.json",
+         .edit = [](json& j) { j["camera"]["position"][1] = 1e300; },
+         .mentions = "camera.position"},
+        {.what = "a curve value too large for the game",
+         .file = "game.json",
+         .edit = [](json& j) { j["shake"]["curve"][0]["v"] = 1e300; },
+         .mentions = "shake.curve"},
+        {.what = "curve keys out of order",
+         .file = "game.json",
+         .edit =
+             [](json& j) {
+                 j["shake"]["curve"] = json::array({{{"t", 1}, {"v", 0}, {"in", 0}, {"out", 0}},
+                                                    {{"t", 0}, {"v", 1}, {"in", 0}, {"out", 0}}});
+             },
+         .mentions = "shake.curve"},
     };
     for (const BadData& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,12 +193,21 @@ TEST(GameData, RefusesNumbersAndTextTheJsonReaderCannotTakeNamingTheField) {
         const char* mentions;
     };
     const Case cases[] = {
-        {"a number too large for a double", "game.json",
-         "\"SetTime\": ", "\"SetTime\": 1e400, \"x\": ", "field 'controller.SetTime'"},
-        {"a number too large inside a list", "game.json", "\"StartPrices\": [",
-         "\"StartPrices\": [-1e999, ", "field 'game.StartPrices[0]'"},
-        {"bytes that are not text", "levels.json", "\"levels\"", "\"lev\xFF\xFEls\"",
-         "not valid JSON"},
+        {.what = "a number too large for a double",
+         .file = "game.json",
+         .from = "\"SetTime\": ",
+         .to = "\"SetTime\": 1e400, \"x\": ",
+         .mentions = "field 'controller.SetTime'"},
+        {.what = "a number too large inside a list",
+         .file = "game.json",
+         .from = "\"StartPrices\": [",
+         .to = "\"StartPrices\": [-1e999, ",
+         .mentions = "field 'game.StartPrices[0]'"},
+        {.what = "bytes that are not text",
+         .file = "levels.json",
+         .from = "\"levels\"",
+         .to = "\"lev\xFF\xFEls\"",
+         .mentions = "not valid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -28,6 +28,34 @@ TEST(PlayScene, BuildsBothModesAndRuns) {
     }
 }
 
+// Each manager is built from its authored records whole: the controller's values, the flags of
+// its own scene and the values both scenes share, read through the component's own fields.
+TEST(PlayScene, ManagersCarryTheAuthoredRecordsOfTheirScene) {
+    auto data = std::make_shared<GameData>(GameData::shipped());
+    data->levels.version_2048 = true;
+    data->controller.perYpos = 0.9f;
+    data->controller.SetTime = 21.0f;
+    data->controller.RandomMultiplyFloats = {3.0f, 2.0f, 1.0f};
+    data->controller.ShufflePrice = 7;
+    data->game.StartPrices = {11, 22};
+    data->game.ManuelGapPerTower = 2.5f;
+    for (bool levelMode : {false, true}) {
+        SCOPED_TRACE(levelMode ? "levels" : "endless");
+        test::PlayHarness h(std::make_shared<test::TempDir>(), levelMode, 1, data);
+        const M_Input& input = *M_Input::I;
+        const M_Level& level = *M_Level::I;
+        EXPECT_FLOAT_EQ(input.perYpos, 0.9f);
+        EXPECT_FLOAT_EQ(input.SetTime, 21.0f);
+        EXPECT_EQ(input.RandomMultiplyFloats, (std::vector<float>{3.0f, 2.0f, 1.0f}));
+        EXPECT_FLOAT_EQ(input.RandomMultiply, 3.0f);
+        EXPECT_EQ(input.ShufflePrice, 7);
+        EXPECT_EQ(level.LevelSystem, levelMode);
+        EXPECT_EQ(level.version_2048, levelMode);
+        EXPECT_EQ(level.StartPrices, (std::vector<int>{11, 22}));
+        EXPECT_FLOAT_EQ(level.ManuelGapPerTower, 2.5f);
+    }
+}
+
 // A button whose name the table does not know would do nothing when tapped, and the headless
 // `button` command would refuse it.
 TEST(PlayScene, EveryButtonIsBoundToAHandlerOfTheTable) {

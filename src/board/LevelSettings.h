@@ -2,19 +2,18 @@
 // optional height override and pulls the camera back for rows wider than three towers.
 #pragma once
 
+#include "board/LevelSettingsData.h"
 #include "platform/GameObject.h"
 #include "platform/Template.h"
 
 namespace zel {
 
-class LevelSettings : public Component {
+// The start range and tower count are the LevelSettingsData base.
+class LevelSettings : public Component, public LevelSettingsData {
   public:
     static inline thread_local LevelSettings* I = nullptr;
 
-    int StartMinNumber = 1;
-    int StartMaxNumber = 2;
     ObjectTemplate TowerPrefab;
-    int TowerNumber = 3;
     int ManuelTowerHeight = 0;
     float ManuelGapPerTower = 0.0f;
 

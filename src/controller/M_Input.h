@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/ColorScriptable.h"
+#include "controller/ControllerData.h"
 #include "platform/Curve.h"
 #include "platform/Drawables.h"
 #include "platform/GameObject.h"
@@ -25,7 +26,9 @@ namespace zel {
 class Block;
 class Tower;
 
-class M_Input : public Component {
+// The authored values (slot geometry, timings, the wave timer, curves, prices) are the
+// ControllerData base; the scene assigns them in one piece.
+class M_Input : public Component, public ControllerData {
   public:
     static inline thread_local M_Input* I = nullptr;
 
@@ -39,13 +42,9 @@ class M_Input : public Component {
     float lastTouchPosX = 0.0f;
     Vec3 offset{0.0f};
 
-    // --- Authored ---
+    // --- Authored (besides ControllerData) ---
     std::uint32_t GroundLayer = 0;
     std::uint32_t TowerLayer = 0;
-    float ExitAnimTime = 0.2f;
-    float MoveAnimTime = 0.2f;
-    float EnterAnimTime = 0.2f;
-    float SetTime = 10.0f;
     Handle<Image> fillImage;        // found at game start
     Handle<Image> fillImageFreeze;  // found at game start
     Handle<GameObject> freezeImage;
@@ -54,12 +53,9 @@ class M_Input : public Component {
     Handle<GameObject> NewSetButtonObject;
     int ComboInt = 1;
     int SetCounter = 0;
-    int LevelWaveCounter = 0;
     Handle<Text> LevelWaveCounterText;
     Curve RandomNumberCurve;
-    std::vector<Curve> RandomCurves;
     float RandomMultiply = 0.0f;
-    std::vector<float> RandomMultiplyFloats;
     std::vector<Handle<GameObject>> TowerList;  // left to right, filled at game start
     Handle<Image> ExtraFillImage;
 
@@ -78,9 +74,7 @@ class M_Input : public Component {
     bool isFinishBlockAnim = false;
     bool MergeTime = false;
 
-    // --- Slot geometry and looks (authored) ---
-    float startYpos = 0.5f;
-    float perYpos = 1.0f;
+    // --- Looks (authored) ---
     Handle<GameObject> FadeBlock;
     Handle<GameObject> FadeBlockMesh;
     std::shared_ptr<Material> FadeBlockMaterial;  // copied at game start
@@ -88,8 +82,6 @@ class M_Input : public Component {
     float TimeCounter = 0.0f;
     ObjectTemplate mergeParticle;
     ObjectTemplate mergeDoubleParticle;
-    Curve NotMergeFallCurve;
-    Curve MergeFallCurve;
     bool isSavedInput = false;
     Handle<GameObject> TowerSaved;
 
@@ -98,7 +90,6 @@ class M_Input : public Component {
     bool SkillPart = false;
     std::vector<Handle<Block>> blockList;
     std::vector<TweenRef> blockTweens;
-    int BombPrice = 0;
     Handle<Text> BombPriceText;
     Handle<GameObject> BombCloseImage;
     Curve BombFallCurve;
@@ -106,14 +97,12 @@ class M_Input : public Component {
     Handle<GameObject> BombInfo;
     bool BombSkillPart = false;
     int BombingCounter = 0;
-    int ChangePrice = 0;
     Handle<Text> ChangePriceText;
     Handle<GameObject> ChangeCloseImage;
     Handle<GameObject> ChangeInfo;
     bool ChangeSkillPart = false;
     Handle<GameObject> Block1;
     Handle<GameObject> Block2;
-    int ShufflePrice = 0;
     Handle<Text> ShufflePriceText;
     Handle<GameObject> ShuffleCloseImage;
     ObjectTemplate Shuffleparticle;

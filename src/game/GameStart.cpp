@@ -60,13 +60,7 @@ void setUpLevelMode(M_Level& level) {
     int index = ((level.LevelNumber % count) + count) % count;
     const LevelInfo::LevelParams& entry = info->LevelInfoObjs[index];
     M_Level::LevelParams& params = level.levelInfo;
-    params.TowerAmount = entry.TowerAmount;
-    params.Target = entry.Target;
-    params.TargetAmount = entry.TargetAmount;
-    params.Wave = entry.Wave;
-    params.WaveTime = entry.WaveTime;
-    params.StartWith = entry.StartWith;
-    params.difficulty = entry.difficulty;
+    static_cast<LevelRules&>(params) = entry;
 
     if (LevelSettings* settings = settingsOf(level.LevelObject))
         settings->TowerNumber = params.TowerAmount;

@@ -4,22 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "game/LevelRules.h"
 #include "platform/Curve.h"
 #include "platform/GameObject.h"
 
 namespace zel {
 
 class LevelInfo : public Component {
-public:
-    struct LevelParams {
+  public:
+    // One level of the table; the game never reads its name.
+    struct LevelParams : LevelRules {
         std::string name = "Level x";
-        int TowerAmount = 0;
-        int Target = 0;
-        int TargetAmount = 0;
-        int Wave = 0;
-        int WaveTime = 0;
-        int StartWith = 0;
-        int difficulty = 1;
     };
     struct DifficultyParams {
         int DifficualtyLevel = 0;

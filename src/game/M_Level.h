@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/GameManagerData.h"
+#include "game/LevelRules.h"
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
 #include "platform/Routine.h"
@@ -16,17 +18,14 @@
 
 namespace zel {
 
-class M_Level : public Component {
+// The authored values are the two bases: the scene's mode flags and the values both scenes
+// share; the scene assigns each in one piece.
+class M_Level : public Component, public GameModeFlags, public GameManagerData {
   public:
-    // The level in play.
-    struct LevelParams {
-        int TowerAmount = 0;
-        int Target = 0;
-        int TargetAmount = 0;
-        int Wave = 0;
-        int WaveTime = 0;
-        int StartWith = 0;
-        int difficulty = 0;
+    // The level in play: the rules of its table entry (in endless mode only Target and
+    // StartWith are used), the goal's progress and the labels that show the goal.
+    struct LevelParams : LevelRules {
+        // Blocks finished towards the goal in this game; not part of the saved game.
         int TargetCounter = 0;
         Handle<Image> BlockImage;
         Handle<Text> TargetIntText;
@@ -35,8 +34,6 @@ class M_Level : public Component {
 
     static inline thread_local M_Level* I = nullptr;
 
-    bool LevelSystem = false;
-    bool version_2048 = false;
     int LevelNumber = 0;
     ObjectTemplate LevelBase;  // the level template, copied once at start
     Handle<GameObject> LevelObject;
@@ -67,7 +64,6 @@ class M_Level : public Component {
     Handle<GameObject> StartScene;
     Handle<Text> StartMoneyText;
     std::vector<Handle<Text>> StartPricesTexts;
-    std::vector<int> StartPrices;
     std::vector<int> StartPointsCheck;
     std::vector<Handle<GameObject>> StartButtonsCloseObjects;
     Handle<GameObject> FailScreen;
@@ -84,10 +80,6 @@ class M_Level : public Component {
     Handle<GameObject> pauseButton;
     Handle<GameObject> playScreen;
     LevelParams levelInfo;
-    bool Manuel = false;
-    int ManuelTowerNumber = 0;
-    int ManuelTowerHeight = 0;
-    float ManuelGapPerTower = 0.0f;
 
     void awake() override;
     void onDestroy() override;

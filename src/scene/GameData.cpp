@@ -228,37 +228,39 @@ std::vector<float> readFloats(const Reader& r, const json& obj, const std::strin
     return out;
 }
 
-void readGame(GameData& d, const fs::path& dir) {
-    Reader r(dir / "game.json");
-    const json& root = r.root();
-    const json& scenes = r.at(root, "scenes", "scenes");
-    d.endless = readScene(r, scenes, "endless");
-    d.levels = readScene(r, scenes, "levels");
-
+ControllerData readController(const Reader& r, const json& root) {
     const json& c = r.at(root, "controller", "controller");
-    auto& ctl = d.controller;
-    ctl.startYpos = static_cast<float>(r.number(c, "startYpos", "controller.startYpos", 0, 10));
-    ctl.perYpos = static_cast<float>(r.number(c, "perYpos", "controller.perYpos", 0.05, 10));
-    ctl.ExitAnimTime =
-        static_cast<float>(r.number(c, "ExitAnimTime", "controller.ExitAnimTime", 0, 10));
-    ctl.MoveAnimTime =
-        static_cast<float>(r.number(c, "MoveAnimTime", "controller.MoveAnimTime", 0, 10));
-    ctl.EnterAnimTime =
-        static_cast<float>(r.number(c, "EnterAnimTime", "controller.EnterAnimTime", 0, 10));
+    auto number = [&](const char* key, double min, double max) {
+        return static_cast<float>(r.number(c, key, std::string("controller.") + key, min, max));
+    };
+    auto curve = [&](const char* key) {
+        std::string path = std::string("controller.") + key;
+        return r.curve(r.at(c, key, path), path);
+    };
+    auto price = [&](const char* key) {
+        return r.integer(c, key, std::string("controller.") + key, 0, kBig);
+    };
+    ControllerData ctl;
+    ctl.startYpos = number("startYpos", 0, 10);
+    ctl.perYpos = number("perYpos", 0.05, 10);
+    ctl.ExitAnimTime = number("ExitAnimTime", 0, 10);
+    ctl.MoveAnimTime = number("MoveAnimTime", 0, 10);
+    ctl.EnterAnimTime = number("EnterAnimTime", 0, 10);
     // The wave bar divides by the wave time.
-    ctl.SetTime = static_cast<float>(r.number(c, "SetTime", "controller.SetTime", 0.1, 3600));
+    ctl.SetTime = number("SetTime", 0.1, 3600);
     ctl.LevelWaveCounter = r.integer(c, "LevelWaveCounter", "controller.LevelWaveCounter", 0, kBig);
-    ctl.NotMergeFallCurve = r.curve(r.at(c, "NotMergeFallCurve", "controller.NotMergeFallCurve"),
-                                    "controller.NotMergeFallCurve");
-    ctl.MergeFallCurve = r.curve(r.at(c, "MergeFallCurve", "controller.MergeFallCurve"),
-                                 "controller.MergeFallCurve");
+    ctl.NotMergeFallCurve = curve("NotMergeFallCurve");
+    ctl.MergeFallCurve = curve("MergeFallCurve");
     ctl.RandomCurves = readCurves(r, c, "RandomCurves", "controller.RandomCurves");
     ctl.RandomMultiplyFloats =
         readFloats(r, c, "RandomMultiplyFloats", "controller.RandomMultiplyFloats", 3, -100, 100);
-    ctl.BombPrice = r.integer(c, "BombPrice", "controller.BombPrice", 0, kBig);
-    ctl.ChangePrice = r.integer(c, "ChangePrice", "controller.ChangePrice", 0, kBig);
-    ctl.ShufflePrice = r.integer(c, "ShufflePrice", "controller.ShufflePrice", 0, kBig);
+    ctl.BombPrice = price("BombPrice");
+    ctl.ChangePrice = price("ChangePrice");
+    ctl.ShufflePrice = price("ShufflePrice");
+    return ctl;
+}
 
+void readTower(const Reader& r, const json& root, GameData& d) {
     const json& t = r.at(root, "tower", "tower");
     d.TowerHeight = r.integer(t, "TowerHeight", "tower.TowerHeight", 1, 50);
     d.StartBlockAmount = r.integer(t, "StartBlockAmount", "tower.StartBlockAmount", 0, 50);
@@ -267,36 +269,51 @@ void readGame(GameData& d, const fs::path& dir) {
                "is 0: every tower would start empty and no board could ever start");
     if (d.StartBlockAmount > d.TowerHeight)
         r.fail("tower.StartBlockAmount", "is more than tower.TowerHeight");
+}
 
+LevelSettingsData readLevelSettings(const Reader& r, const json& root) {
     const json& ls = r.at(root, "levelSettings", "levelSettings");
-    d.StartMinNumber = r.integer(ls, "StartMinNumber", "levelSettings.StartMinNumber", 1, 14);
-    d.StartMaxNumber =
-        r.integer(ls, "StartMaxNumber", "levelSettings.StartMaxNumber", d.StartMinNumber, 14);
-    d.TowerNumber = r.integer(ls, "TowerNumber", "levelSettings.TowerNumber", 1, 12);
+    LevelSettingsData s;
+    s.StartMinNumber = r.integer(ls, "StartMinNumber", "levelSettings.StartMinNumber", 1, 14);
+    s.StartMaxNumber =
+        r.integer(ls, "StartMaxNumber", "levelSettings.StartMaxNumber", s.StartMinNumber, 14);
+    s.TowerNumber = r.integer(ls, "TowerNumber", "levelSettings.TowerNumber", 1, 12);
+    return s;
+}
 
+// After readTower: a manual height must hold the start blocks.
+GameManagerData readGameManager(const Reader& r, const json& root, int startBlockAmount) {
     const json& g = r.at(root, "game", "game");
+    GameManagerData m;
     const json& prices = r.array(g, "StartPrices", "game.StartPrices", 2);
     if (prices.size() != 2) r.fail("game.StartPrices", "needs exactly 2 entries");
     for (int i = 0; i < 2; ++i)
-        d.StartPrices.push_back(
+        m.StartPrices.push_back(
             r.integerValue(prices[i], "game.StartPrices[" + std::to_string(i) + "]", 0, kBig));
-    d.Manuel = r.boolean(g, "Manuel", "game.Manuel");
-    d.ManuelTowerNumber = r.integer(g, "ManuelTowerNumber", "game.ManuelTowerNumber", 1, 12);
-    d.ManuelTowerHeight = r.integer(g, "ManuelTowerHeight", "game.ManuelTowerHeight", 0, 50);
-    d.ManuelGapPerTower =
+    m.Manuel = r.boolean(g, "Manuel", "game.Manuel");
+    m.ManuelTowerNumber = r.integer(g, "ManuelTowerNumber", "game.ManuelTowerNumber", 1, 12);
+    m.ManuelTowerHeight = r.integer(g, "ManuelTowerHeight", "game.ManuelTowerHeight", 0, 50);
+    m.ManuelGapPerTower =
         static_cast<float>(r.number(g, "ManuelGapPerTower", "game.ManuelGapPerTower", 0, 20));
-    if (d.Manuel && d.ManuelTowerHeight != 0 && d.StartBlockAmount > d.ManuelTowerHeight)
+    if (m.Manuel && m.ManuelTowerHeight != 0 && startBlockAmount > m.ManuelTowerHeight)
         r.fail("game.ManuelTowerHeight", "is less than tower.StartBlockAmount");
+    return m;
+}
 
+void readSave(const Reader& r, const json& root, GameData& d) {
     const json& s = r.at(root, "save", "save");
     d.perTime = static_cast<float>(r.number(s, "perTime", "save.perTime", 0, 3600));
     d.TopBlockSizes = readFloats(r, s, "TopBlockSizes", "save.TopBlockSizes", 3, 0, 100);
     d.BottomBlockSizes = readFloats(r, s, "BottomBlockSizes", "save.BottomBlockSizes", 3, 0, 100);
+}
 
+void readShake(const Reader& r, const json& root, GameData& d) {
     const json& sh = r.at(root, "shake", "shake");
     d.shakeDuration = static_cast<float>(r.number(sh, "duration", "shake.duration", 0, 10));
     d.shakeCurve = r.curve(r.at(sh, "curve", "shake.curve"), "shake.curve");
+}
 
+void readCamera(const Reader& r, const json& root, GameData& d) {
     const json& cam = r.at(root, "camera", "camera");
     const json& pos = r.array(cam, "position", "camera.position", 3);
     for (int i = 0; i < 3; ++i) {
@@ -308,12 +325,31 @@ void readGame(GameData& d, const fs::path& dir) {
         static_cast<float>(r.number(cam, "pitchDegrees", "camera.pitchDegrees", -89, 89));
     d.cameraFieldOfView =
         static_cast<float>(r.number(cam, "fieldOfView", "camera.fieldOfView", 10, 120));
+}
 
+std::shared_ptr<ColorScriptable> readColors(const Reader& r, const json& root) {
     const json& colors = r.array(root, "colors", "colors", 2);
-    d.colors = std::make_shared<ColorScriptable>();
+    auto pack = std::make_shared<ColorScriptable>();
     for (std::size_t i = 0; i < colors.size(); ++i)
-        d.colors->NumbersColor.push_back(
-            parseColor(r, colors[i], "colors[" + std::to_string(i) + "]"));
+        pack->NumbersColor.push_back(parseColor(r, colors[i], "colors[" + std::to_string(i) + "]"));
+    return pack;
+}
+
+// game.json, section by section, in the order of the file.
+void readGame(GameData& d, const fs::path& dir) {
+    Reader r(dir / "game.json");
+    const json& root = r.root();
+    const json& scenes = r.at(root, "scenes", "scenes");
+    d.endless = readScene(r, scenes, "endless");
+    d.levels = readScene(r, scenes, "levels");
+    d.controller = readController(r, root);
+    readTower(r, root, d);
+    d.levelSettings = readLevelSettings(r, root);
+    d.game = readGameManager(r, root, d.StartBlockAmount);
+    readSave(r, root, d);
+    readShake(r, root, d);
+    readCamera(r, root, d);
+    d.colors = readColors(r, root);
 }
 
 int highestColoured(const GameData& d) {

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "board/ColorScriptable.h"
+#include "board/LevelSettingsData.h"
+#include "controller/ControllerData.h"
 #include "feedback/SoundPackSO.h"
+#include "game/GameManagerData.h"
 #include "game/LevelInfo.h"
 #include "platform/Curve.h"
 #include "platform/Math.h"
@@ -22,43 +25,23 @@ class DataError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-struct SceneFlags {
-    bool LevelSystem = false;
-    bool version_2048 = false;
+// The flags of one scene (endless or levels) and the name of its level object, which names
+// the saved-game file.
+struct SceneFlags : GameModeFlags {
     std::string levelObjectName = "LevelObject";
 };
 
-struct ControllerData {
-    float startYpos = 0.5f;
-    float perYpos = 1.0f;
-    float ExitAnimTime = 0.2f;
-    float MoveAnimTime = 0.2f;
-    float EnterAnimTime = 0.2f;
-    float SetTime = 10.0f;
-    int LevelWaveCounter = 0;
-    Curve NotMergeFallCurve;
-    Curve MergeFallCurve;
-    std::vector<Curve> RandomCurves;
-    std::vector<float> RandomMultiplyFloats;
-    int BombPrice = 0;
-    int ChangePrice = 0;
-    int ShufflePrice = 0;
-};
-
+// Each record is the base of the component that carries it: the controller's values of
+// M_Input, the board settings of LevelSettings, the game manager's of M_Level, a level of the
+// table of LevelInfo.
 struct GameData {
     SceneFlags endless;
     SceneFlags levels;
     ControllerData controller;
     int TowerHeight = 7;
     int StartBlockAmount = 3;
-    int StartMinNumber = 1;
-    int StartMaxNumber = 2;
-    int TowerNumber = 3;
-    std::vector<int> StartPrices;
-    bool Manuel = false;
-    int ManuelTowerNumber = 3;
-    int ManuelTowerHeight = 0;
-    float ManuelGapPerTower = 0.0f;
+    LevelSettingsData levelSettings;
+    GameManagerData game;
     float perTime = 5.0f;
     std::vector<float> TopBlockSizes;
     std::vector<float> BottomBlockSizes;

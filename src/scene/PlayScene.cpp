@@ -5,6 +5,7 @@
 #include "feedback/M_Settings.h"
 #include "feedback/MySoundSystem.h"
 #include "feedback/Shake.h"
+#include "game/Checkpoints.h"
 #include "game/LevelInfo.h"
 #include "game/M_Level.h"
 #include "platform/Camera.h"
@@ -45,49 +46,31 @@ void buildSoundPlayer(Scene& scene, const GameData& data) {
 
 void configureController(M_Input& input, const GameData& data, const PlayTemplates& t,
                          GameObject& ghost, GameObject& ghostMesh) {
-    const ControllerData& c = data.controller;
+    static_cast<ControllerData&>(input) = data.controller;
+    // The first tier's curve and multiplier until the board's tier is known.
+    input.RandomNumberCurve = input.RandomCurves[0];
+    input.RandomMultiply = input.RandomMultiplyFloats[0];
+    // A bombed block falls as a block that does not merge.
+    input.BombFallCurve = input.NotMergeFallCurve;
     input.TowerLayer = layerBit(kTowerLayer);
     input.BlockLayer = layerBit(kBlockLayer);
-    input.ExitAnimTime = c.ExitAnimTime;
-    input.MoveAnimTime = c.MoveAnimTime;
-    input.EnterAnimTime = c.EnterAnimTime;
-    input.SetTime = c.SetTime;
-    input.LevelWaveCounter = c.LevelWaveCounter;
-    input.RandomCurves = c.RandomCurves;
-    input.RandomMultiplyFloats = c.RandomMultiplyFloats;
-    input.RandomNumberCurve = c.RandomCurves[0];
-    input.RandomMultiply = c.RandomMultiplyFloats[0];
-    input.startYpos = c.startYpos;
-    input.perYpos = c.perYpos;
-    input.NotMergeFallCurve = c.NotMergeFallCurve;
-    input.MergeFallCurve = c.MergeFallCurve;
     input.colorPack = data.colors;
     input.FadeBlock = ghost;
     input.FadeBlockMesh = ghostMesh;
     input.ComboEffectPrefab = t.comboLabel;
     input.mergeParticle = t.mergeParticle;
     input.mergeDoubleParticle = t.mergeDoubleParticle;
-    input.BombPrice = c.BombPrice;
-    input.ChangePrice = c.ChangePrice;
-    input.ShufflePrice = c.ShufflePrice;
-    input.BombFallCurve = c.NotMergeFallCurve;
     input.BombEffect = t.bombEffect;
     input.Shuffleparticle = t.shuffleParticle;
 }
 
 void configureLevel(M_Level& level, bool levelMode, const GameData& data, const PlayTemplates& t) {
-    const SceneFlags& flags = data.scene(levelMode);
-    level.LevelSystem = flags.LevelSystem;
-    level.version_2048 = flags.version_2048;
+    static_cast<GameModeFlags&>(level) = data.scene(levelMode);
+    static_cast<GameManagerData&>(level) = data.game;
     level.LevelBase = t.level;
     level.CoinPrefab = t.coin;
-    level.CheckPointBools.assign(3, false);
-    level.StartPrices = data.StartPrices;
+    level.CheckPointBools.assign(kCheckpoints.size(), false);
     level.StartPointsCheck.assign(2, 0);
-    level.Manuel = data.Manuel;
-    level.ManuelTowerNumber = data.ManuelTowerNumber;
-    level.ManuelTowerHeight = data.ManuelTowerHeight;
-    level.ManuelGapPerTower = data.ManuelGapPerTower;
 }
 
 // The ghost block that marks where a dragged block would land.

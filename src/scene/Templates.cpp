@@ -109,8 +109,7 @@ ObjectTemplate levelTemplate(const GameData& data, ObjectTemplate tower, ObjectT
     auto bottom = makeMaterial(style::kGroundBottom, "GroundBottom");
     auto floorMaterial = makeMaterial(style::kFloor, "Floor");
     std::string name = data.endless.levelObjectName;
-    int startMin = data.StartMinNumber, startMax = data.StartMaxNumber;
-    int towerNumber = data.TowerNumber;
+    LevelSettingsData boardSettings = data.levelSettings;
     int towerHeight = data.TowerHeight;
     float perTime = data.perTime;
     std::vector<float> topSizes = data.TopBlockSizes, bottomSizes = data.BottomBlockSizes;
@@ -130,9 +129,7 @@ ObjectTemplate levelTemplate(const GameData& data, ObjectTemplate tower, ObjectT
                 scene.createObject("Towers", &root.transform());
 
                 auto& settings = root.addComponent<LevelSettings>();
-                settings.StartMinNumber = startMin;
-                settings.StartMaxNumber = startMax;
-                settings.TowerNumber = towerNumber;
+                static_cast<LevelSettingsData&>(settings) = boardSettings;
                 settings.TowerPrefab = tower;
 
                 auto& save = root.addComponent<LevelSaveSystem>();

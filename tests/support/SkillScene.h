@@ -113,7 +113,7 @@ class SkillScene {
     FlowHarness h;
 
   private:
-    static int startPrice() { return GameData::shipped().StartPrices.at(1); }
+    static int startPrice() { return GameData::shipped().game.StartPrices.at(1); }
 };
 
 }  // namespace zel::test
