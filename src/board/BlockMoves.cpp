@@ -53,6 +53,7 @@ void Block::hopAndFall(Vec3 localEnd, float hopDelay, float fallDelay, float fal
                 if (!block) return;
                 TweenRef fall =
                     tween::localMove(block->transform(), localEnd, fallSeconds).setDelay(fallDelay);
+                // Without an authored curve the fall keeps the tween's own ease.
                 if (const Curve& ease = boardDef().BombFallCurve; !ease.empty()) fall.setEase(ease);
                 block->skillMove_ = fall;
             });

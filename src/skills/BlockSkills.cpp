@@ -48,8 +48,10 @@ Routine Block::BombFunc() {
             Vec3 where = block->transform().position();
             Scene& scene = block->scene();
             scene.destroy(*block);
-            if (M_Input::I && M_Input::I->BombEffect)
-                scene.instantiate(M_Input::I->BombEffect, where, kIdentityRotation);
+            const M_Input* input = wired(M_Input::I, "M_Input for the bomb's effect");
+            if (input && !input->BombEffect) reportMissing("M_Input.BombEffect");
+            if (input && input->BombEffect)
+                scene.instantiate(input->BombEffect, where, kIdentityRotation);
         });
 
     co_await waitSeconds(kDropWaitSeconds);
