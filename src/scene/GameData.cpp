@@ -260,15 +260,17 @@ ControllerData readController(const Reader& r, const json& root) {
     return ctl;
 }
 
-void readTower(const Reader& r, const json& root, GameData& d) {
+TowerData readTower(const Reader& r, const json& root) {
     const json& t = r.at(root, "tower", "tower");
-    d.TowerHeight = r.integer(t, "TowerHeight", "tower.TowerHeight", 1, 50);
-    d.StartBlockAmount = r.integer(t, "StartBlockAmount", "tower.StartBlockAmount", 0, 50);
-    if (d.StartBlockAmount == 0)
+    TowerData tower;
+    tower.TowerHeight = r.integer(t, "TowerHeight", "tower.TowerHeight", 1, 50);
+    tower.StartBlockAmount = r.integer(t, "StartBlockAmount", "tower.StartBlockAmount", 0, 50);
+    if (tower.StartBlockAmount == 0)
         r.fail("tower.StartBlockAmount",
                "is 0: every tower would start empty and no board could ever start");
-    if (d.StartBlockAmount > d.TowerHeight)
+    if (tower.StartBlockAmount > tower.TowerHeight)
         r.fail("tower.StartBlockAmount", "is more than tower.TowerHeight");
+    return tower;
 }
 
 LevelSettingsData readLevelSettings(const Reader& r, const json& root) {
@@ -300,17 +302,22 @@ GameManagerData readGameManager(const Reader& r, const json& root, int startBloc
     return m;
 }
 
-void readSave(const Reader& r, const json& root, GameData& d) {
+AutosaveData readSave(const Reader& r, const json& root) {
     const json& s = r.at(root, "save", "save");
-    d.perTime = static_cast<float>(r.number(s, "perTime", "save.perTime", 0, 3600));
-    d.TopBlockSizes = readFloats(r, s, "TopBlockSizes", "save.TopBlockSizes", 3, 0, 100);
-    d.BottomBlockSizes = readFloats(r, s, "BottomBlockSizes", "save.BottomBlockSizes", 3, 0, 100);
+    AutosaveData save;
+    save.perTime = static_cast<float>(r.number(s, "perTime", "save.perTime", 0, 3600));
+    save.TopBlockSizes = readFloats(r, s, "TopBlockSizes", "save.TopBlockSizes", 3, 0, 100);
+    save.BottomBlockSizes =
+        readFloats(r, s, "BottomBlockSizes", "save.BottomBlockSizes", 3, 0, 100);
+    return save;
 }
 
-void readShake(const Reader& r, const json& root, GameData& d) {
+ShakeData readShake(const Reader& r, const json& root) {
     const json& sh = r.at(root, "shake", "shake");
-    d.shakeDuration = static_cast<float>(r.number(sh, "duration", "shake.duration", 0, 10));
-    d.shakeCurve = r.curve(r.at(sh, "curve", "shake.curve"), "shake.curve");
+    ShakeData shake;
+    shake.duration = static_cast<float>(r.number(sh, "duration", "shake.duration", 0, 10));
+    shake.curve = r.curve(r.at(sh, "curve", "shake.curve"), "shake.curve");
+    return shake;
 }
 
 void readCamera(const Reader& r, const json& root, GameData& d) {
@@ -343,11 +350,11 @@ void readGame(GameData& d, const fs::path& dir) {
     d.endless = readScene(r, scenes, "endless");
     d.levels = readScene(r, scenes, "levels");
     d.controller = readController(r, root);
-    readTower(r, root, d);
+    d.tower = readTower(r, root);
     d.levelSettings = readLevelSettings(r, root);
-    d.game = readGameManager(r, root, d.StartBlockAmount);
-    readSave(r, root, d);
-    readShake(r, root, d);
+    d.game = readGameManager(r, root, d.tower.StartBlockAmount);
+    d.save = readSave(r, root);
+    d.shake = readShake(r, root);
     readCamera(r, root, d);
     d.colors = readColors(r, root);
 }
@@ -388,7 +395,7 @@ void readLevels(GameData& d, const fs::path& dir) {
                                   static_cast<int>(d.difficulties.size()));
         // A start range of the single number 2 cannot fill a tower of two or more blocks
         // without two equal neighbours.
-        if (lp.StartWith == 2 && d.StartBlockAmount >= 2)
+        if (lp.StartWith == 2 && d.tower.StartBlockAmount >= 2)
             r.fail(p + ".StartWith",
                    "is 2: the start range 2 to 2 cannot fill towers of two or more start blocks");
         d.levelTable.push_back(std::move(lp));
