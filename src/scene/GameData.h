@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,13 +19,9 @@
 #include "levels/AutosaveData.h"
 #include "platform/Curve.h"
 #include "platform/Math.h"
+#include "scene/DataError.h"
 
 namespace zel {
-
-class DataError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 // The flags of one scene (endless or levels) and the name of its level object, which names
 // the saved-game file.
