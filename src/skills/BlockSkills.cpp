@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "board/Block.h"
+#include "board/BoardDef.h"
 #include "board/Tower.h"
 #include "controller/M_Input.h"
 #include "platform/Engine.h"
@@ -23,8 +24,9 @@ constexpr float kHopSeconds = 0.03f;
 constexpr float kFallSecondsPerSlot = 0.1f;
 constexpr float kRelabelFadeSeconds = 0.15f;
 
+// A skill's drops and falls go by the board's slots.
 float slotHeight() {
-    return M_Input::I ? M_Input::I->perYpos : 1.0f;
+    return boardDef().perYpos;
 }
 
 }  // namespace
@@ -55,8 +57,10 @@ Routine Block::BombFunc() {
             Vec3 where = block->transform().position();
             Scene& scene = block->scene();
             scene.destroy(*block);
-            if (M_Input::I && M_Input::I->BombEffect)
-                scene.instantiate(M_Input::I->BombEffect, where, kIdentityRotation);
+            const M_Input* input = wired(M_Input::I, "M_Input for the bomb's effect");
+            if (input && !input->BombEffect) reportMissing("M_Input.BombEffect");
+            if (input && input->BombEffect)
+                scene.instantiate(input->BombEffect, where, kIdentityRotation);
         });
 
     co_await waitSeconds(kDropWaitSeconds);
@@ -96,8 +100,9 @@ void Block::hopAndFall(Vec3 localEnd, float hopDelay, float fallDelay, float fal
                 if (!block) return;
                 TweenRef fall =
                     tween::localMove(block->transform(), localEnd, fallSeconds).setDelay(fallDelay);
-                if (M_Input::I && !M_Input::I->BombFallCurve.empty())
-                    fall.setEase(M_Input::I->BombFallCurve);
+                // Without an authored curve the fall keeps the tween's own ease.
+                const M_Input* input = wired(M_Input::I, "M_Input for a block's fall");
+                if (input && !input->BombFallCurve.empty()) fall.setEase(input->BombFallCurve);
                 block->skillMove_ = fall;
             });
 }
