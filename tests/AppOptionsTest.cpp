@@ -54,21 +54,22 @@ TEST(AppOptions, BadCommandLinesSayWhatIsWrong) {
         Args args;
         const char* message;
     } cases[] = {
-        {{"--fullscreen"}, "unknown option '--fullscreen'"},
-        {{"extra"}, "unknown option 'extra'"},
-        {{"--seed"}, "--seed needs a value"},
-        {{"--seed", "-3"}, "--seed needs a whole number"},
-        {{"--seed", "12x"}, "--seed needs a whole number"},
-        {{"--seed", "4294967296"}, "--seed needs a whole number"},
-        {{"--data-dir", "--headless"}, "--data-dir needs a value"},
-        {{"--screenshot", "a.png", "--frames", "0"}, "--frames needs a whole number of at least 1"},
-        {{"--frames", "5"}, "--frames goes with --screenshot"},
-        {{"--size", "540"}, "--size needs WIDTHxHEIGHT"},
-        {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT"},
-        {{"--headless", "--screenshot", "a.png"}, "cannot go with --headless"},
-        {{"--data-dir", ""}, "--data-dir needs a value, not an empty one"},
-        {{"--script", ""}, "--script needs a value, not an empty one"},
-        {{"--assets", ""}, "--assets needs a value, not an empty one"},
+        {.args = {"--fullscreen"}, .message = "unknown option '--fullscreen'"},
+        {.args = {"extra"}, .message = "unknown option 'extra'"},
+        {.args = {"--seed"}, .message = "--seed needs a value"},
+        {.args = {"--seed", "-3"}, .message = "--seed needs a whole number"},
+        {.args = {"--seed", "12x"}, .message = "--seed needs a whole number"},
+        {.args = {"--seed", "4294967296"}, .message = "--seed needs a whole number"},
+        {.args = {"--data-dir", "--headless"}, .message = "--data-dir needs a value"},
+        {.args = {"--screenshot", "a.png", "--frames", "0"},
+         .message = "--frames needs a whole number of at least 1"},
+        {.args = {"--frames", "5"}, .message = "--frames goes with --screenshot"},
+        {.args = {"--size", "540"}, .message = "--size needs WIDTHxHEIGHT"},
+        {.args = {"--size", "10x10"}, .message = "--size needs WIDTHxHEIGHT"},
+        {.args = {"--headless", "--screenshot", "a.png"}, .message = "cannot go with --headless"},
+        {.args = {"--data-dir", ""}, .message = "--data-dir needs a value, not an empty one"},
+        {.args = {"--script", ""}, .message = "--script needs a value, not an empty one"},
+        {.args = {"--assets", ""}, .message = "--assets needs a value, not an empty one"},
     };
     for (const Case& c : cases) {
         ParsedOptions p = parseAppOptions(c.args);

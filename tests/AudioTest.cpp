@@ -85,36 +85,37 @@ TEST_F(WavFixture, ReadsMonoAndStereoPcmOf8And16Bits) {
         std::vector<std::int16_t> samples;
     };
     const std::vector<Case> cases = {
-        {"merge_1.wav",
-         riff(chunk("fmt ", fmtBody(1, 1, 44100, 16)) +
-              chunk("data", pcm16({0, 32767, -32768, -2}))),
-         1,
-         44100,
-         {0, 32767, -32768, -2}},
-        {"stereo.wav",
-         riff(chunk("fmt ", fmtBody(1, 2, 22050, 16)) + chunk("data", pcm16({100, -100, 7, -7}))),
-         2,
-         22050,
-         {100, -100, 7, -7}},
+        {.file = "merge_1.wav",
+         .bytes = riff(chunk("fmt ", fmtBody(1, 1, 44100, 16)) +
+                       chunk("data", pcm16({0, 32767, -32768, -2}))),
+         .channels = 1,
+         .rate = 44100,
+         .samples = {0, 32767, -32768, -2}},
+        {.file = "stereo.wav",
+         .bytes = riff(chunk("fmt ", fmtBody(1, 2, 22050, 16)) +
+                       chunk("data", pcm16({100, -100, 7, -7}))),
+         .channels = 2,
+         .rate = 22050,
+         .samples = {100, -100, 7, -7}},
         // 8-bit samples are unsigned around 128.
-        {"eight.wav",
-         riff(chunk("fmt ", fmtBody(1, 1, 8000, 8)) +
-              chunk("data", std::string("\x80\xff\x00", 3))),
-         1,
-         8000,
-         {0, 127 * 256, -128 * 256}},
-        {"extensible.wav",
-         riff(chunk("fmt ", extensibleFmtBody(2, 48000)) + chunk("data", pcm16({3, -3}))),
-         2,
-         48000,
-         {3, -3}},
+        {.file = "eight.wav",
+         .bytes = riff(chunk("fmt ", fmtBody(1, 1, 8000, 8)) +
+                       chunk("data", std::string("\x80\xff\x00", 3))),
+         .channels = 1,
+         .rate = 8000,
+         .samples = {0, 127 * 256, -128 * 256}},
+        {.file = "extensible.wav",
+         .bytes = riff(chunk("fmt ", extensibleFmtBody(2, 48000)) + chunk("data", pcm16({3, -3}))),
+         .channels = 2,
+         .rate = 48000,
+         .samples = {3, -3}},
         // Chunks the game does not use are skipped, odd sizes padded.
-        {"tagged.wav",
-         riff(chunk("LIST", "abc") + chunk("fmt ", fmtBody(1, 1, 44100, 16)) +
-              chunk("data", pcm16({5}))),
-         1,
-         44100,
-         {5}},
+        {.file = "tagged.wav",
+         .bytes = riff(chunk("LIST", "abc") + chunk("fmt ", fmtBody(1, 1, 44100, 16)) +
+                       chunk("data", pcm16({5}))),
+         .channels = 1,
+         .rate = 44100,
+         .samples = {5}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -139,24 +140,33 @@ TEST_F(WavFixture, FilesThatCannotPlayAreRefusedWithTheFileAndTheReason) {
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {"text.wav", "hello, not a sound", "not a WAV file"},
-        {"empty.wav", "", "not a WAV file"},
-        {"float.wav",
-         riff(chunk("fmt ", fmtBody(3, 1, 44100, 32)) + chunk("data", std::string(4, '\0'))),
-         "not uncompressed PCM"},
-        {"deep.wav",
-         riff(chunk("fmt ", fmtBody(1, 1, 44100, 24)) + chunk("data", std::string(3, '\0'))),
-         "24 bits per sample"},
-        {"surround.wav", riff(chunk("fmt ", fmtBody(1, 6, 44100, 16)) + chunk("data", "")),
-         "6 channels"},
-        {"silent-rate.wav", riff(chunk("fmt ", fmtBody(1, 1, 0, 16)) + chunk("data", "")),
-         "sample rate 0"},
-        {"cut.wav", truncated, "truncated"},
-        {"no-data.wav", riff(fmt16), "no data chunk"},
-        {"no-fmt.wav", riff(chunk("data", pcm16({1}))), "before the fmt chunk"},
-        {"half-frame.wav", riff(fmt16 + chunk("data", "\x01")), "whole number of sample frames"},
-        {"short-fmt.wav", riff(chunk("fmt ", std::string("\x01\x00", 2)) + chunk("data", "")),
-         "too short"},
+        {.file = "text.wav", .bytes = "hello, not a sound", .reason = "not a WAV file"},
+        {.file = "empty.wav", .bytes = "", .reason = "not a WAV file"},
+        {.file = "float.wav",
+         .bytes =
+             riff(chunk("fmt ", fmtBody(3, 1, 44100, 32)) + chunk("data", std::string(4, '\0'))),
+         .reason = "not uncompressed PCM"},
+        {.file = "deep.wav",
+         .bytes =
+             riff(chunk("fmt ", fmtBody(1, 1, 44100, 24)) + chunk("data", std::string(3, '\0'))),
+         .reason = "24 bits per sample"},
+        {.file = "surround.wav",
+         .bytes = riff(chunk("fmt ", fmtBody(1, 6, 44100, 16)) + chunk("data", "")),
+         .reason = "6 channels"},
+        {.file = "silent-rate.wav",
+         .bytes = riff(chunk("fmt ", fmtBody(1, 1, 0, 16)) + chunk("data", "")),
+         .reason = "sample rate 0"},
+        {.file = "cut.wav", .bytes = truncated, .reason = "truncated"},
+        {.file = "no-data.wav", .bytes = riff(fmt16), .reason = "no data chunk"},
+        {.file = "no-fmt.wav",
+         .bytes = riff(chunk("data", pcm16({1}))),
+         .reason = "before the fmt chunk"},
+        {.file = "half-frame.wav",
+         .bytes = riff(fmt16 + chunk("data", "\x01")),
+         .reason = "whole number of sample frames"},
+        {.file = "short-fmt.wav",
+         .bytes = riff(chunk("fmt ", std::string("\x01\x00", 2)) + chunk("data", "")),
+         .reason = "too short"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -238,10 +248,10 @@ TEST_F(AudioSourceFixture, VolumesOutsideTheirRangeAreLimited) {
         float master, source, scale, heard, masterAfter;
     };
     const Case cases[] = {
-        {1.5f, 1.0f, 1.0f, 1.0f, 1.0f},
-        {-1.0f, 1.0f, 1.0f, 0.0f, 0.0f},
-        {1.0f, -0.5f, 1.0f, 0.0f, 1.0f},
-        {0.5f, 1.0f, -2.0f, 0.0f, 0.5f},
+        {.master = 1.5f, .source = 1.0f, .scale = 1.0f, .heard = 1.0f, .masterAfter = 1.0f},
+        {.master = -1.0f, .source = 1.0f, .scale = 1.0f, .heard = 0.0f, .masterAfter = 0.0f},
+        {.master = 1.0f, .source = -0.5f, .scale = 1.0f, .heard = 0.0f, .masterAfter = 1.0f},
+        {.master = 0.5f, .source = 1.0f, .scale = -2.0f, .heard = 0.0f, .masterAfter = 0.5f},
     };
     for (const auto& c : cases) {
         h.engine().audio().setMasterVolume(c.master);

@@ -28,10 +28,34 @@ TEST(BlockLabel, ShowsTheNumberOrTwoToItsPowerAndGrowsFrom1024) {
         bool bigBefore, bigAfter;
     };
     const Case cases[] = {
-        {true, 9, 10, "512", "1024", false, true},
-        {false, 9, 10, "9", "10", false, false},
-        {true, 1, 2, "2", "4", false, false},
-        {true, 13, 14, "8192", "16384", true, true},
+        {.powerOfTwo = true,
+         .before = 9,
+         .after = 10,
+         .labelBefore = "512",
+         .labelAfter = "1024",
+         .bigBefore = false,
+         .bigAfter = true},
+        {.powerOfTwo = false,
+         .before = 9,
+         .after = 10,
+         .labelBefore = "9",
+         .labelAfter = "10",
+         .bigBefore = false,
+         .bigAfter = false},
+        {.powerOfTwo = true,
+         .before = 1,
+         .after = 2,
+         .labelBefore = "2",
+         .labelAfter = "4",
+         .bigBefore = false,
+         .bigAfter = false},
+        {.powerOfTwo = true,
+         .before = 13,
+         .after = 14,
+         .labelBefore = "8192",
+         .labelAfter = "16384",
+         .bigBefore = true,
+         .bigAfter = true},
     };
     for (const Case& c : cases) {
         BoardFixture f;
@@ -39,14 +63,16 @@ TEST(BlockLabel, ShowsTheNumberOrTwoToItsPowerAndGrowsFrom1024) {
         f.applyDef();
         Tower& tower = *f.emptyRow(3)[0];
         Block& block = f.pushBlock(tower, c.before);
+        // Short numbers keep the label at the block template's own scale.
+        const Vec3 normal = labelScale(block);
         f.frames(1);
         EXPECT_EQ(block.NumberText->text, c.labelBefore);
-        EXPECT_EQ(labelScale(block), c.bigBefore ? kBigLabel : Vec3(1.0f)) << c.labelBefore;
+        EXPECT_EQ(labelScale(block), c.bigBefore ? kBigLabel : normal) << c.labelBefore;
 
         block.BlockNumber = c.after;  // a merge
         block.TextUpdate();
         EXPECT_EQ(block.NumberText->text, c.labelAfter);
-        EXPECT_EQ(labelScale(block), c.bigAfter ? kBigLabel : Vec3(1.0f)) << c.labelAfter;
+        EXPECT_EQ(labelScale(block), c.bigAfter ? kBigLabel : normal) << c.labelAfter;
     }
 }
 
@@ -68,26 +94,33 @@ TEST(BlockLabel, LabelTextForNumbers) {
         bool powerOfTwo;
         const char* text;
     };
-    const Case cases[] = {{1, false, "1"},    {15, false, "15"},   {1, true, "2"},
-                          {10, true, "1024"}, {15, true, "32768"}, {20, true, "1048576"}};
+    const Case cases[] = {{.number = 1, .powerOfTwo = false, .text = "1"},
+                          {.number = 15, .powerOfTwo = false, .text = "15"},
+                          {.number = 1, .powerOfTwo = true, .text = "2"},
+                          {.number = 10, .powerOfTwo = true, .text = "1024"},
+                          {.number = 15, .powerOfTwo = true, .text = "32768"},
+                          {.number = 20, .powerOfTwo = true, .text = "1048576"}};
     for (const Case& c : cases) EXPECT_EQ(Block::labelFor(c.number, c.powerOfTwo), c.text);
 }
 
 TEST(BlockColor, ANumberSetBeforeTheFirstFrameIsColouredOnIt) {
     BoardFixture f;
     Block& block = f.pushBlock(*f.emptyRow(3)[0], 3);
+    auto* renderer = block.MeshObject->getComponent<MeshRenderer>();
+    // The block template's material, which every block of the template shares until it starts.
+    const std::shared_ptr<Material> shared = renderer->sharedMaterial;
+    ASSERT_NE(shared, nullptr);
     block.TextUpdate();
     EXPECT_EQ(block.NumberText->text, "3");
     EXPECT_EQ(block.objectMat, nullptr);
-    expectColor(f.blockMaterial->color, Color(1.0f), 0.0f, "template material untouched");
+    expectColor(shared->color, Color(1.0f), 0.0f, "template material untouched");
 
     f.frames(1);
     ASSERT_NE(block.objectMat, nullptr);
-    auto* renderer = block.MeshObject->getComponent<MeshRenderer>();
     EXPECT_EQ(renderer->sharedMaterial, block.objectMat);
-    EXPECT_NE(block.objectMat, f.blockMaterial);
+    EXPECT_NE(block.objectMat, shared);
     expectColor(block.objectMat->color, BoardFixture::tableColor(3), 0.0f, "own colour");
-    expectColor(f.blockMaterial->color, Color(1.0f), 0.0f, "the shared one stays white");
+    expectColor(shared->color, Color(1.0f), 0.0f, "the shared one stays white");
     EXPECT_EQ(block.TargetInt, 15);
     EXPECT_EQ(block.bigNumberSize, kBigLabel);
 }
@@ -111,7 +144,7 @@ TEST(BlockColor, EachBlockFollowsItsOwnNumberAndOneOutsideTheTableKeepsItsColour
 
 TEST(BlockFail, EveryBlockOfEveryTowerSettlesOnMidGrey) {
     BoardFixture f;
-    f.startBlockAmount = 3;
+    f.data.tower.StartBlockAmount = 3;
     std::vector<Tower*> towers = f.buildRow(3);
     for (Tower* tower : towers) tower->TowerStarter(false, 1);
     f.frames(1);

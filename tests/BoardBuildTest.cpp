@@ -51,7 +51,11 @@ TEST(BoardBuild, StartNumberAppearsExactlyOnce) {
         int towers;
     };
     const Case cases[] = {
-        {false, 5, 3}, {false, 10, 3}, {true, 4, 4}, {true, 8, 5}, {true, 12, 3},
+        {.levelMode = false, .start = 5, .towers = 3},
+        {.levelMode = false, .start = 10, .towers = 3},
+        {.levelMode = true, .start = 4, .towers = 4},
+        {.levelMode = true, .start = 8, .towers = 5},
+        {.levelMode = true, .start = 12, .towers = 3},
     };
     for (const Case& c : cases) {
         for (std::uint32_t seed = 1; seed <= 5; ++seed) {
@@ -132,13 +136,23 @@ TEST(BoardBuild, BoardThatCannotPassIsKeptAtTheBound) {
     };
     const Case cases[] = {
         // The fixed first fill (3, 2, 1 in every tower) never holds a 5.
-        {"first-open fill with a start number", 0, 3, 5, 5, {3, 2, 1}},
+        {.name = "first-open fill with a start number",
+         .firstOpen = 0,
+         .startBlocks = 3,
+         .paidStart = 5,
+         .startNumber = 5,
+         .keptTower = {3, 2, 1}},
         // Towers that start empty never hold a block.
-        {"empty towers", 1, 0, 1, 0, {}},
+        {.name = "empty towers",
+         .firstOpen = 1,
+         .startBlocks = 0,
+         .paidStart = 1,
+         .startNumber = 0,
+         .keptTower = {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FlowHarness h(false, [&](GameData& d) { d.StartBlockAmount = c.startBlocks; });
+        FlowHarness h(false, [&](GameData& d) { d.tower.StartBlockAmount = c.startBlocks; });
         h.setPrefs({{"FirstOpen", c.firstOpen}, {"MoneyAmount", 1000}, {"StartPointsCheck5", 1}});
         h.begin();
         h.level().PlayButton(c.paidStart);
@@ -220,22 +234,30 @@ TEST(SaveRecord, BadRecordNamesTheField) {
         const char* field;
     };
     const Case cases[] = {
-        {"no score", [](nlohmann::json& j) { j.erase("ScoreInt"); }, "LevelType.ScoreInt"},
-        {"name a number", [](nlohmann::json& j) { j["LevelName"] = 3; }, "LevelType.LevelName"},
-        {"two checkpoints",
-         [](nlohmann::json& j) {
-             j["CheckPoints"] = {true, false};
-         },
-         "LevelType.CheckPoints"},
-        {"short height list", [](nlohmann::json& j) { j["BlockInfos"][0]["BlockYPos"] = {0.5}; },
-         "LevelType.BlockInfos[0].BlockAmount"},
-        {"towers not a list", [](nlohmann::json& j) { j["BlockInfos"] = 1; },
-         "LevelType.BlockInfos"},
-        {"number not an integer",
-         [](nlohmann::json& j) { j["BlockInfos"][2]["BlockNumber"] = {"7"}; },
-         "LevelType.BlockInfos[2].BlockNumber"},
-        {"no waves left", [](nlohmann::json& j) { j.erase("LevelRemainWaveAmount"); },
-         "LevelType.LevelRemainWaveAmount"},
+        {.change = "no score",
+         .apply = [](nlohmann::json& j) { j.erase("ScoreInt"); },
+         .field = "LevelType.ScoreInt"},
+        {.change = "name a number",
+         .apply = [](nlohmann::json& j) { j["LevelName"] = 3; },
+         .field = "LevelType.LevelName"},
+        {.change = "two checkpoints",
+         .apply =
+             [](nlohmann::json& j) {
+                 j["CheckPoints"] = {true, false};
+             },
+         .field = "LevelType.CheckPoints"},
+        {.change = "short height list",
+         .apply = [](nlohmann::json& j) { j["BlockInfos"][0]["BlockYPos"] = {0.5}; },
+         .field = "LevelType.BlockInfos[0].BlockAmount"},
+        {.change = "towers not a list",
+         .apply = [](nlohmann::json& j) { j["BlockInfos"] = 1; },
+         .field = "LevelType.BlockInfos"},
+        {.change = "number not an integer",
+         .apply = [](nlohmann::json& j) { j["BlockInfos"][2]["BlockNumber"] = {"7"}; },
+         .field = "LevelType.BlockInfos[2].BlockNumber"},
+        {.change = "no waves left",
+         .apply = [](nlohmann::json& j) { j.erase("LevelRemainWaveAmount"); },
+         .field = "LevelType.LevelRemainWaveAmount"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);

@@ -111,7 +111,7 @@ TEST_F(CameraFixture, ScreenOriginIsBottomLeftWithYUpAndXToTheCameraRight) {
 TEST_F(CameraFixture, FieldOfViewIsVerticalAndAspectFollowsTheScreen) {
     struct Case {
         Vec2 screen;
-    } cases[] = {{kScreen}, {{540, 960}}, {{1920, 1080}}};
+    } cases[] = {{.screen = kScreen}, {.screen = {540, 960}}, {.screen = {1920, 1080}}};
     Camera& cam = camera({0, 0, 0}, {0, 0, 0});
     const float tanHalf = std::tan(glm::radians(30.0f));
     for (const Case& c : cases) {

@@ -36,7 +36,10 @@ TEST(Coins, EveryChangeIsStoredAtOnce) {
     struct Case {
         int unit, after;
     };
-    const Case cases[] = {{25, 125}, {-30, 70}, {-100, 0}, {-130, -30}};
+    const Case cases[] = {{.unit = 25, .after = 125},
+                          {.unit = -30, .after = 70},
+                          {.unit = -100, .after = 0},
+                          {.unit = -130, .after = -30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
         CoinScene s(100);
@@ -58,7 +61,11 @@ TEST(Coins, RewardIsPaidOnlyAsCoinsLand) {
         int amount, divide, coins;
     };
     // The remainder of a reward that does not divide is not paid.
-    const Case cases[] = {{4, 5, 0}, {52, 5, 10}, {250, 5, 50}, {9, 1, 9}, {0, 1, 0}};
+    const Case cases[] = {{.amount = 4, .divide = 5, .coins = 0},
+                          {.amount = 52, .divide = 5, .coins = 10},
+                          {.amount = 250, .divide = 5, .coins = 50},
+                          {.amount = 9, .divide = 1, .coins = 9},
+                          {.amount = 0, .divide = 1, .coins = 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.amount << " in shares of " << c.divide);
         CoinScene s(0);
@@ -152,15 +159,15 @@ TEST(Coins, CoinsFlyUnderTheTextsOfTheScreenTheyFlyIn) {
         std::function<GameObject&(CoinScene&)> show;
     };
     const Case cases[] = {
-        {"checkpoint banner",
-         [](CoinScene& s) -> GameObject& {
+        {.name = "checkpoint banner",
+         .show = [](CoinScene& s) -> GameObject& {
              GameObject& banner = *s.level().CheckPointScreens[0];
              banner.setActive(true);
              s.effect(50, screenCentreOf(banner), 5);
              return s.layer();
          }},
-        {"fail screen",
-         [](CoinScene& s) -> GameObject& {
+        {.name = "fail screen",
+         .show = [](CoinScene& s) -> GameObject& {
              s.level().ScoreInt = 300;
              s.level().ShowFailScreen();
              return *s.level().FailScreen;
@@ -219,10 +226,14 @@ TEST(Coins, CoinsStillInTheAirArePaidWhenTheSceneGoes) {
         const char* leaveBy;  // "restartButton", "nextButton" or "quit"
     };
     const Case cases[] = {
-        {"RESTART at once on a lost game's fail screen", false, "restartButton"},
-        {"NEXT while a reward still flies", true, "nextButton"},
-        {"REPLAY while a reward still flies", true, "restartButton"},
-        {"the app quits while a reward still flies", false, "quit"},
+        {.name = "RESTART at once on a lost game's fail screen",
+         .levelMode = false,
+         .leaveBy = "restartButton"},
+        {.name = "NEXT while a reward still flies", .levelMode = true, .leaveBy = "nextButton"},
+        {.name = "REPLAY while a reward still flies",
+         .levelMode = true,
+         .leaveBy = "restartButton"},
+        {.name = "the app quits while a reward still flies", .levelMode = false, .leaveBy = "quit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

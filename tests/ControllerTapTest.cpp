@@ -53,7 +53,7 @@ TEST(ControllerStep, DoesNothingBeforeTheGameStartsOrAfterItEnds) {
     struct Case {
         bool started, ended;
     };
-    for (Case c : {Case{false, false}, Case{true, true}}) {
+    for (Case c : {Case{.started = false, .ended = false}, Case{.started = true, .ended = true}}) {
         ControllerBoard b{{1}, {2}};
         b.input().isGameStarted = c.started;
         b.input().isGameEnded = c.ended;
@@ -164,11 +164,19 @@ TEST(Tap, PressesThatDoNothing) {
         int pressedTower;  // -1: a press that hits no tower
     };
     const Case cases[] = {
-        {"no tower under the pointer", [](ControllerBoard&) {}, -1},
-        {"an empty tower", [](ControllerBoard&) {}, 1},
-        {"a reserved tower", [](ControllerBoard& b) { b.tower(0).TowerTask = true; }, 0},
-        {"a wave being placed", [](ControllerBoard& b) { b.input().NewSetAnim = true; }, 0},
-        {"a skill armed", [](ControllerBoard& b) { b.input().SkillPart = true; }, 0},
+        {.name = "no tower under the pointer",
+         .arrange = [](ControllerBoard&) {},
+         .pressedTower = -1},
+        {.name = "an empty tower", .arrange = [](ControllerBoard&) {}, .pressedTower = 1},
+        {.name = "a reserved tower",
+         .arrange = [](ControllerBoard& b) { b.tower(0).TowerTask = true; },
+         .pressedTower = 0},
+        {.name = "a wave being placed",
+         .arrange = [](ControllerBoard& b) { b.input().NewSetAnim = true; },
+         .pressedTower = 0},
+        {.name = "a skill armed",
+         .arrange = [](ControllerBoard& b) { b.input().SkillPart = true; },
+         .pressedTower = 0},
     };
     for (const Case& c : cases) {
         ControllerBoard b{{1, 2}, {}};
@@ -222,9 +230,14 @@ TEST(SkillButtonControl, ClosedImagesShowWhatTheCoinsCannotBuy) {
     };
     // Prices: bomb 120, change 90, shuffle 60.
     const Case cases[] = {
-        {0, true, true, true},      {59, true, true, true},     {60, true, true, false},
-        {89, true, true, false},    {90, true, false, false},   {119, true, false, false},
-        {120, false, false, false}, {500, false, false, false},
+        {.coins = 0, .bombClosed = true, .changeClosed = true, .shuffleClosed = true},
+        {.coins = 59, .bombClosed = true, .changeClosed = true, .shuffleClosed = true},
+        {.coins = 60, .bombClosed = true, .changeClosed = true, .shuffleClosed = false},
+        {.coins = 89, .bombClosed = true, .changeClosed = true, .shuffleClosed = false},
+        {.coins = 90, .bombClosed = true, .changeClosed = false, .shuffleClosed = false},
+        {.coins = 119, .bombClosed = true, .changeClosed = false, .shuffleClosed = false},
+        {.coins = 120, .bombClosed = false, .changeClosed = false, .shuffleClosed = false},
+        {.coins = 500, .bombClosed = false, .changeClosed = false, .shuffleClosed = false},
     };
     ControllerBoard b{{1}};
     M_Input& in = b.input();

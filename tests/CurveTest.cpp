@@ -24,14 +24,20 @@ TEST(Curve, HermiteBetweenKeysMatchesHandComputation) {
     };
     const Case cases[] = {
         // Flat tangents: h00 = h01 = 0.5 at the middle.
-        {"flat middle", Curve({{0, 0, 0, 0}, {2, 1, 0, 0}}), 1.0f, 0.5f},
+        {.what = "flat middle",
+         .curve = Curve({{0, 0, 0, 0}, {2, 1, 0, 0}}),
+         .t = 1.0f,
+         .expected = 0.5f},
         // s = 0.25 over a 2 s segment: 0.140625 * 2 * 2 + 0.15625 * 1 - 0.046875 * 2 * -1.
-        {"tangents scaled by the interval", Curve({{0, 0, 0, 2}, {2, 1, -1, 0}}), 0.5f, 0.8125f},
+        {.what = "tangents scaled by the interval",
+         .curve = Curve({{0, 0, 0, 2}, {2, 1, -1, 0}}),
+         .t = 0.5f,
+         .expected = 0.8125f},
         // First segment, s = 0.5: 0.5 * 1.04 - 0.125 * 0.7 * 2.2.
-        {"first of three", overshootCurve(), 0.35f, 0.3275f},
+        {.what = "first of three", .curve = overshootCurve(), .t = 0.35f, .expected = 0.3275f},
         // Second segment, s = 0.5, flat tangents: the mean of 1.04 and 1.
-        {"second of three", overshootCurve(), 0.85f, 1.02f},
-        {"on a key", overshootCurve(), 0.7f, 1.04f},
+        {.what = "second of three", .curve = overshootCurve(), .t = 0.85f, .expected = 1.02f},
+        {.what = "on a key", .curve = overshootCurve(), .t = 0.7f, .expected = 1.04f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,15 +90,19 @@ TEST(Curve, BadAuthoredKeysNameWhereAndTheField) {
         const char* mentions;
     };
     const Case cases[] = {
-        {R"({"t": 0, "v": 0})", "array of keys"},
-        {R"([{"t": 0, "v": 0}, 3])", "key 1 is not an object"},
-        {R"([{"v": 0}])", "key 0 field \"t\" is missing"},
-        {R"([{"t": 0}])", "key 0 field \"v\" is missing"},
-        {R"([{"t": 0, "v": "high"}])", "key 0 field \"v\" is not a number"},
-        {R"([{"t": 0, "v": 0, "in": null}])", "key 0 field \"in\" is not a number"},
-        {R"([{"t": 0, "v": 0, "out": 1e300}])", "key 0 field \"out\" is not a finite number"},
-        {R"([{"t": 0.5, "v": 0}, {"t": 0.5, "v": 1}])", "key 1 field \"t\" must be later"},
-        {R"([{"t": 1, "v": 0}, {"t": 0, "v": 1}])", "key 1 field \"t\" must be later"},
+        {.json = R"({"t": 0, "v": 0})", .mentions = "array of keys"},
+        {.json = R"([{"t": 0, "v": 0}, 3])", .mentions = "key 1 is not an object"},
+        {.json = R"([{"v": 0}])", .mentions = "key 0 field \"t\" is missing"},
+        {.json = R"([{"t": 0}])", .mentions = "key 0 field \"v\" is missing"},
+        {.json = R"([{"t": 0, "v": "high"}])", .mentions = "key 0 field \"v\" is not a number"},
+        {.json = R"([{"t": 0, "v": 0, "in": null}])",
+         .mentions = "key 0 field \"in\" is not a number"},
+        {.json = R"([{"t": 0, "v": 0, "out": 1e300}])",
+         .mentions = "key 0 field \"out\" is not a finite number"},
+        {.json = R"([{"t": 0.5, "v": 0}, {"t": 0.5, "v": 1}])",
+         .mentions = "key 1 field \"t\" must be later"},
+        {.json = R"([{"t": 1, "v": 0}, {"t": 0, "v": 1}])",
+         .mentions = "key 1 field \"t\" must be later"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

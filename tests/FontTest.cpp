@@ -55,9 +55,9 @@ TEST(BakedFont, ADamagedFileIsRefusedByName) {
         std::string from, to, field;
     };
     const Case cases[] = {
-        {"\"capHeight\":", "\"capHight\":", "capHeight"},
-        {"\"advance\":", "\"advanse\":", "glyphs[0].advance"},
-        {"game.font.png", "missing.png", "missing.png"},
+        {.from = "\"capHeight\":", .to = "\"capHight\":", .field = "capHeight"},
+        {.from = "\"advance\":", .to = "\"advanse\":", .field = "glyphs[0].advance"},
+        {.from = "game.font.png", .to = "missing.png", .field = "missing.png"},
     };
     for (const Case& c : cases) {
         std::string edited = text;

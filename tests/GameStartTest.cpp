@@ -79,9 +79,9 @@ TEST(GameStart, LevelModeStartsTheLevelOfTheStoredNumber) {
     };
     // The shipped table has 10 levels; the 11th plays the first again.
     const Case cases[] = {
-        {0, "LEVEL 1", "Level 001", 0},
-        {2, "LEVEL 3", "Level 003", 2},
-        {10, "LEVEL 11", "Level 011", 0},
+        {.levelNumber = 0, .label = "LEVEL 1", .event = "Level 001", .tableEntry = 0},
+        {.levelNumber = 2, .label = "LEVEL 3", .event = "Level 003", .tableEntry = 2},
+        {.levelNumber = 10, .label = "LEVEL 11", .event = "Level 011", .tableEntry = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levelNumber);
@@ -140,8 +140,12 @@ TEST(GameStart, PaidStartCoversAreDecidedOnce) {
     };
     // Prices 50 and 200: a cover shows while a start is locked or too dear.
     const Case cases[] = {
-        {0, 0, 0, true, true},  {100, 0, 0, true, true},   {100, 1, 0, false, true},
-        {40, 1, 1, true, true}, {250, 1, 1, false, false}, {150, 1, 1, false, true},
+        {.money = 0, .unlocked5 = 0, .unlocked10 = 0, .cover5 = true, .cover10 = true},
+        {.money = 100, .unlocked5 = 0, .unlocked10 = 0, .cover5 = true, .cover10 = true},
+        {.money = 100, .unlocked5 = 1, .unlocked10 = 0, .cover5 = false, .cover10 = true},
+        {.money = 40, .unlocked5 = 1, .unlocked10 = 1, .cover5 = true, .cover10 = true},
+        {.money = 250, .unlocked5 = 1, .unlocked10 = 1, .cover5 = false, .cover10 = false},
+        {.money = 150, .unlocked5 = 1, .unlocked10 = 1, .cover5 = false, .cover10 = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -174,13 +178,76 @@ TEST(GameStart, EndlessStartChoices) {
         std::vector<bool> checkPoints;
     };
     const Case cases[] = {
-        {0, 0, 0, 1, true, 0, 1, 2, 0, {false, false, false}},
-        {40, 1, 1, 5, false, 40, 0, 0, 0, {false, false, false}},
-        {100, 0, 1, 5, false, 100, 0, 0, 0, {false, false, false}},
-        {60, 1, 0, 5, true, 10, 2, 5, 5, {true, false, false}},
-        {250, 1, 1, 10, true, 50, 5, 10, 10, {false, true, false}},
-        {250, 1, 0, 10, false, 250, 0, 0, 0, {false, false, false}},
-        {500, 1, 1, 7, false, 500, 0, 0, 0, {false, false, false}},
+        {.money = 0,
+         .unlocked5 = 0,
+         .unlocked10 = 0,
+         .choice = 1,
+         .accepted = true,
+         .moneyAfter = 0,
+         .rangeMin = 1,
+         .rangeMax = 2,
+         .startNumber = 0,
+         .checkPoints = {false, false, false}},
+        {.money = 40,
+         .unlocked5 = 1,
+         .unlocked10 = 1,
+         .choice = 5,
+         .accepted = false,
+         .moneyAfter = 40,
+         .rangeMin = 0,
+         .rangeMax = 0,
+         .startNumber = 0,
+         .checkPoints = {false, false, false}},
+        {.money = 100,
+         .unlocked5 = 0,
+         .unlocked10 = 1,
+         .choice = 5,
+         .accepted = false,
+         .moneyAfter = 100,
+         .rangeMin = 0,
+         .rangeMax = 0,
+         .startNumber = 0,
+         .checkPoints = {false, false, false}},
+        {.money = 60,
+         .unlocked5 = 1,
+         .unlocked10 = 0,
+         .choice = 5,
+         .accepted = true,
+         .moneyAfter = 10,
+         .rangeMin = 2,
+         .rangeMax = 5,
+         .startNumber = 5,
+         .checkPoints = {true, false, false}},
+        {.money = 250,
+         .unlocked5 = 1,
+         .unlocked10 = 1,
+         .choice = 10,
+         .accepted = true,
+         .moneyAfter = 50,
+         .rangeMin = 5,
+         .rangeMax = 10,
+         .startNumber = 10,
+         .checkPoints = {false, true, false}},
+        {.money = 250,
+         .unlocked5 = 1,
+         .unlocked10 = 0,
+         .choice = 10,
+         .accepted = false,
+         .moneyAfter = 250,
+         .rangeMin = 0,
+         .rangeMax = 0,
+         .startNumber = 0,
+         .checkPoints = {false, false, false}},
+        {.money = 500,
+         .unlocked5 = 1,
+         .unlocked10 = 1,
+         .choice = 7,
+         .accepted = false,
+         .moneyAfter = 500,
+         .rangeMin = 0,
+         .rangeMax = 0,
+         .startNumber = 0,
+         .checkPoints = {false, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "start " << c.choice << " with " << c.money);
@@ -243,10 +310,26 @@ TEST(GameStart, LevelStartRules) {
         std::vector<bool> checkPoints;
     };
     const Case cases[] = {
-        {1, 1, 2, 0, {false, false, false}},
-        {4, 2, 4, 4, {true, false, false}},
-        {10, 2, 10, 10, {true, true, false}},
-        {12, 2, 12, 12, {true, true, false}},
+        {.startWith = 1,
+         .rangeMin = 1,
+         .rangeMax = 2,
+         .startNumber = 0,
+         .checkPoints = {false, false, false}},
+        {.startWith = 4,
+         .rangeMin = 2,
+         .rangeMax = 4,
+         .startNumber = 4,
+         .checkPoints = {true, false, false}},
+        {.startWith = 10,
+         .rangeMin = 2,
+         .rangeMax = 10,
+         .startNumber = 10,
+         .checkPoints = {true, true, false}},
+        {.startWith = 12,
+         .rangeMin = 2,
+         .rangeMax = 12,
+         .startNumber = 12,
+         .checkPoints = {true, true, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startWith);

@@ -20,10 +20,10 @@ TEST(InTowerMerge, MergesTheLowestPairAQuarterSecondApartUntilNoneIsLeft) {
         int scoreGained;
     };
     const Case cases[] = {
-        {{3, 3, 3}, {{4, 3}}, 4},
-        {{2, 2, 3}, {{3, 3}, {4}}, 3 + 4},
-        {{1, 2, 3}, {}, 0},
-        {{5, 1, 1, 2}, {{5, 2, 2}, {5, 3}}, 2 + 3},
+        {.tower = {3, 3, 3}, .steps = {{4, 3}}, .scoreGained = 4},
+        {.tower = {2, 2, 3}, .steps = {{3, 3}, {4}}, .scoreGained = 3 + 4},
+        {.tower = {1, 2, 3}, .steps = {}, .scoreGained = 0},
+        {.tower = {5, 1, 1, 2}, .steps = {{5, 2, 2}, {5, 3}}, .scoreGained = 2 + 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.tower));

@@ -14,9 +14,11 @@ struct Window {
 };
 
 const Window kWindows[] = {
-    {"default window, ordinary display", {540, 960}, {540, 960}},
-    {"default window, double-density display", {540, 960}, {1080, 1920}},
-    {"resized wide, 1.5 density", {800, 600}, {1200, 900}},
+    {.what = "default window, ordinary display", .points = {540, 960}, .pixels = {540, 960}},
+    {.what = "default window, double-density display",
+     .points = {540, 960},
+     .pixels = {1080, 1920}},
+    {.what = "resized wide, 1.5 density", .points = {800, 600}, .pixels = {1200, 900}},
 };
 
 TEST(InputMapping, MousePointsBecomeDrawablePixelsFromTheBottomLeft) {
@@ -26,10 +28,10 @@ TEST(InputMapping, MousePointsBecomeDrawablePixelsFromTheBottomLeft) {
             Vec2 point;   // fraction of the window, from its top left
             Vec2 screen;  // fraction of the drawable, from its bottom left
         } cases[] = {
-            {{0, 0}, {0, 1}},  // top left
-            {{1, 1}, {1, 0}},  // bottom right
-            {{0.5f, 0.5f}, {0.5f, 0.5f}},
-            {{0.25f, 0.1f}, {0.25f, 0.9f}},
+            {.point = {0, 0}, .screen = {0, 1}},  // top left
+            {.point = {1, 1}, .screen = {1, 0}},  // bottom right
+            {.point = {0.5f, 0.5f}, .screen = {0.5f, 0.5f}},
+            {.point = {0.25f, 0.1f}, .screen = {0.25f, 0.9f}},
         };
         for (const Case& c : cases) {
             Vec2 got = windowPointToScreen(c.point * w.points, w.points, w.pixels);

@@ -100,7 +100,8 @@ TEST(InputSteps, QuickTapsAtEveryPhaseOfTheStepAreSeenPressedThenReleased) {
         const char* name;
         bool finger;
     };
-    for (Case c : {Case{"mouse", false}, Case{"finger", true}}) {
+    for (Case c :
+         {Case{.name = "mouse", .finger = false}, Case{.name = "finger", .finger = true}}) {
         for (double rate : {240.0, 120.0, 60.0, 30.0}) {
             for (int phase = 0; phase < 5; ++phase) {
                 SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(rate) + " Hz, phase " +

@@ -51,7 +51,10 @@ TEST(Counters, CounterBoxesGrowWithTheirTextAndKeepItClearOfTheIcon) {
     struct Case {
         int coins, finished;
     };
-    const Case cases[] = {{0, 0}, {12345, 99}, {9999999, 1234}, {999999999, 999999}};
+    const Case cases[] = {{.coins = 0, .finished = 0},
+                          {.coins = 12345, .finished = 99},
+                          {.coins = 9999999, .finished = 1234},
+                          {.coins = 999999999, .finished = 999999}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.coins << " coins, " << c.finished << " finished");
         test::PlayHarness h;

@@ -57,7 +57,7 @@ struct Board {
 };
 
 std::vector<Board> everyBoard() {
-    std::vector<Board> boards{{"endless", false, 0}};
+    std::vector<Board> boards{{.name = "endless", .levelMode = false, .levelNumber = 0}};
     std::set<int> towerCounts;
     const auto& table = GameData::shipped().levelTable;
     for (int i = 0; i < static_cast<int>(table.size()); ++i)

@@ -73,11 +73,14 @@ TEST(Merge, ChainSlidesOnWithCombosThatScoreDouble) {
     };
     const Case cases[] = {
         // 3 on 3 gives 4 (4 points); on a 4 it slides on: combo 2, a 5 for 10 points.
-        {{1, 4, 3}, {1, 5}, 4 + 2 * 5, {"COMBO X2"}},
+        {.target = {1, 4, 3}, .after = {1, 5}, .score = 4 + 2 * 5, .labels = {"COMBO X2"}},
         // A third merge: combo 3, a 6 for 12 points.
-        {{1, 5, 4, 3}, {1, 6}, 4 + 2 * 5 + 2 * 6, {"COMBO X2", "COMBO X3"}},
+        {.target = {1, 5, 4, 3},
+         .after = {1, 6},
+         .score = 4 + 2 * 5 + 2 * 6,
+         .labels = {"COMBO X2", "COMBO X3"}},
         // The chain stops at the first block that differs.
-        {{7, 4, 3}, {7, 5}, 4 + 2 * 5, {"COMBO X2"}},
+        {.target = {7, 4, 3}, .after = {7, 5}, .score = 4 + 2 * 5, .labels = {"COMBO X2"}},
     };
     for (const Case& c : cases) {
         ControllerBoard b(BoardLayout{{{2, 3}, c.target}, 8});
@@ -195,9 +198,11 @@ TEST(BoardCheck, FindsPairsAndTheHighestAndLowestNumbers) {
         int highest, lowest;
     };
     const Case cases[] = {
-        {{{}, {}, {}}, false, 0, 0},      {{{4}, {}, {}}, false, 4, 4},
-        {{{1, 2}, {3}, {}}, false, 3, 1}, {{{1, 2}, {3}, {2}}, true, 3, 1},
-        {{{5, 9}, {9}, {2}}, true, 9, 2},
+        {.towers = {{}, {}, {}}, .pair = false, .highest = 0, .lowest = 0},
+        {.towers = {{4}, {}, {}}, .pair = false, .highest = 4, .lowest = 4},
+        {.towers = {{1, 2}, {3}, {}}, .pair = false, .highest = 3, .lowest = 1},
+        {.towers = {{1, 2}, {3}, {2}}, .pair = true, .highest = 3, .lowest = 1},
+        {.towers = {{5, 9}, {9}, {2}}, .pair = true, .highest = 9, .lowest = 2},
     };
     for (const Case& c : cases) {
         ControllerBoard b(BoardLayout{c.towers});
@@ -214,8 +219,8 @@ TEST(BoardCheck, CountsTheLiftedBlock) {
         int highest;
     };
     const Case cases[] = {
-        {{{2, 7}, {1}}, false, 7},
-        {{{2, 1}, {1}}, true, 2},
+        {.towers = {{2, 7}, {1}}, .pair = false, .highest = 7},
+        {.towers = {{2, 1}, {1}}, .pair = true, .highest = 2},
     };
     for (const Case& c : cases) {
         ControllerBoard b(BoardLayout{c.towers});

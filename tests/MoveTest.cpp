@@ -30,9 +30,9 @@ TEST(Drop, PlainLandingsGoIntoTheNextFreeSlot) {
         Heights heights;
     };
     const Case cases[] = {
-        {{}, {5}, {kY0}},
-        {{2}, {2, 5}, {kY0, kY0 + kDy}},
-        {{1, 2}, {1, 2, 5}, {kY0, kY0 + kDy, kY0 + 2 * kDy}},
+        {.target = {}, .after = {5}, .heights = {kY0}},
+        {.target = {2}, .after = {2, 5}, .heights = {kY0, kY0 + kDy}},
+        {.target = {1, 2}, .after = {1, 2, 5}, .heights = {kY0, kY0 + kDy, kY0 + 2 * kDy}},
     };
     for (const Case& c : cases) {
         ControllerBoard b{{3, 5}, c.target};
@@ -74,7 +74,7 @@ TEST(Drop, OnlyAPlainDescentPlaysFallATenthOfASecondIn) {
         std::vector<int> target;
         std::vector<std::string> clips;
     };
-    const Case cases[] = {{{2}, {"fall"}}, {{3}, {"merge"}}};
+    const Case cases[] = {{.target = {2}, .clips = {"fall"}}, {.target = {3}, .clips = {"merge"}}};
     for (const Case& c : cases) {
         ControllerBoard b{{1, 3}, c.target};
         liftFrom(b, 0);

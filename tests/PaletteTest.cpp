@@ -156,9 +156,9 @@ TEST(Palette, NeighbouringNumbersStandApartInEveryVision) {
         double minimum;
     };
     const Vision visions[] = {
-        {"normal vision", nullptr, kMinNeighbourDistance},
-        {"protan vision", &kProtanopia, kMinColourBlindDistance},
-        {"deutan vision", &kDeuteranopia, kMinColourBlindDistance},
+        {.name = "normal vision", .deficiency = nullptr, .minimum = kMinNeighbourDistance},
+        {.name = "protan vision", .deficiency = &kProtanopia, .minimum = kMinColourBlindDistance},
+        {.name = "deutan vision", .deficiency = &kDeuteranopia, .minimum = kMinColourBlindDistance},
     };
     for (const Vision& v : visions)
         for (std::size_t n = 1; n + 1 < colors.size(); ++n) {

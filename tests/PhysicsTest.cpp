@@ -92,22 +92,29 @@ TEST(Raycasts, SkipBoxesThatTakeNoPart) {
         const char* what;
         std::function<void(BoxCollider& nearBox, Scene&)> change;
     } cases[] = {
-        {"collider disabled", [](BoxCollider& c, Scene&) { c.setEnabled(false); }},
-        {"object inactive", [](BoxCollider& c, Scene&) { c.gameObject().setActive(false); }},
-        {"parent inactive",
-         [](BoxCollider& c, Scene&) { c.transform().parent()->gameObject().setActive(false); }},
-        {"other layer", [](BoxCollider& c, Scene&) { c.gameObject().setLayer(3); }},
-        {"object being destroyed", [](BoxCollider& c, Scene& s) { s.destroy(c.gameObject()); }},
-        {"collider destroyed",
-         [](BoxCollider& c, Scene& s) {
-             s.destroy(c);
-             s.flushDestroyed();
-         }},
-        {"object destroyed and freed",
-         [](BoxCollider& c, Scene& s) {
-             s.destroy(c.transform().parent()->gameObject());
-             s.flushDestroyed();
-         }},
+        {.what = "collider disabled",
+         .change = [](BoxCollider& c, Scene&) { c.setEnabled(false); }},
+        {.what = "object inactive",
+         .change = [](BoxCollider& c, Scene&) { c.gameObject().setActive(false); }},
+        {.what = "parent inactive",
+         .change = [](BoxCollider& c,
+                      Scene&) { c.transform().parent()->gameObject().setActive(false); }},
+        {.what = "other layer",
+         .change = [](BoxCollider& c, Scene&) { c.gameObject().setLayer(3); }},
+        {.what = "object being destroyed",
+         .change = [](BoxCollider& c, Scene& s) { s.destroy(c.gameObject()); }},
+        {.what = "collider destroyed",
+         .change =
+             [](BoxCollider& c, Scene& s) {
+                 s.destroy(c);
+                 s.flushDestroyed();
+             }},
+        {.what = "object destroyed and freed",
+         .change =
+             [](BoxCollider& c, Scene& s) {
+                 s.destroy(c.transform().parent()->gameObject());
+                 s.flushDestroyed();
+             }},
     };
     const std::uint32_t mask = layerBit(0) | layerBit(5);
     for (const Case& c : cases) {
@@ -241,9 +248,13 @@ TEST_F(PhysicsFixture, ForceActsOverOneStepImpulseAndVelocityChangeAtOnce) {
         Vec3 velocityBeforeStep;
         Vec3 velocityAfterSteps;
     } cases[] = {
-        {ForceMode::Force, Vec3(0.0f), push / mass * kDt},
-        {ForceMode::Impulse, push / mass, push / mass},
-        {ForceMode::VelocityChange, push, push},
+        {.mode = ForceMode::Force,
+         .velocityBeforeStep = Vec3(0.0f),
+         .velocityAfterSteps = push / mass * kDt},
+        {.mode = ForceMode::Impulse,
+         .velocityBeforeStep = push / mass,
+         .velocityAfterSteps = push / mass},
+        {.mode = ForceMode::VelocityChange, .velocityBeforeStep = push, .velocityAfterSteps = push},
     };
     for (const Case& c : cases) {
         Rigidbody& b = body({0, 0, 0});

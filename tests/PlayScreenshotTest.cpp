@@ -6,16 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
 #include "platform/Ui.h"
+#include "support/Picture.h"
 #include "support/PlayHarness.h"
 
 namespace zel {
@@ -38,20 +30,8 @@ std::string readFile(const fs::path& path) {
     return s.str();
 }
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    // The colour at a screen point (pixels, origin bottom left), 0..255 per channel.
-    Vec3 at(Vec2 screen) const {
-        int x = std::clamp(static_cast<int>(screen.x), 0, width - 1);
-        int y = std::clamp(height - 1 - static_cast<int>(screen.y), 0, height - 1);
-        const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-        return Vec3(p[0], p[1], p[2]);
-    }
-};
-
 // The program's picture of the end of a script at a window size.
-Picture screenshot(const fs::path& script, Vec2 size, const test::TempDir& dir) {
+test::Picture screenshot(const fs::path& script, Vec2 size, const test::TempDir& dir) {
     fs::path png = dir.path() / "shot.png";
     std::string w = std::to_string(static_cast<int>(size.x)),
                 h = std::to_string(static_cast<int>(size.y));
@@ -61,15 +41,8 @@ Picture screenshot(const fs::path& script, Vec2 size, const test::TempDir& dir) 
         std::string(ZEL_APP_PATH) + "' --scene levels --seed 1 --size " + w + "x" + h +
         " --script '" + script.string() + "' --frames 1 --screenshot '" + png.string() +
         "' --data-dir '" + dir.path().string() + "' 2>/dev/null";
-    Picture p;
-    if (std::system(command.c_str()) != 0) return p;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(png.string().c_str(), &p.width, &p.height, &channels, 4);
-    if (pixels) {
-        p.rgba.assign(pixels, pixels + p.width * p.height * 4);
-        stbi_image_free(pixels);
-    }
-    return p;
+    if (std::system(command.c_str()) != 0) return {};
+    return test::loadPng(png);
 }
 
 Rect rectOf(GameObject& o) {
@@ -98,7 +71,7 @@ TEST(PlayScreenshot, TheFailScreensPanelIsSolidOverTheBoard) {
         SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" +
                      std::to_string(static_cast<int>(size.y)));
         test::TempDir dir;
-        Picture picture = screenshot(kFailScript, size, dir);
+        test::Picture picture = screenshot(kFailScript, size, dir);
         ASSERT_EQ(picture.width, static_cast<int>(size.x)) << "no picture";
 
         // The same game in process, to know where the panel and the towers are.
@@ -129,7 +102,7 @@ TEST(PlayScreenshot, TheFailScreensPanelIsSolidOverTheBoard) {
                 Vec2 p(x, y);
                 if (onSomethingElse(*screen, panel, p, 6.0f)) continue;
                 ++samples;
-                Vec3 drawn = picture.at(p);
+                Vec3 drawn = picture.at(p) * 255.0f;
                 ASSERT_LT(glm::distance(drawn, expected), 4.0f)
                     << "at " << x << "," << y << " drawn " << drawn.r << "," << drawn.g << ","
                     << drawn.b;

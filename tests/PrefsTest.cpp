@@ -192,12 +192,19 @@ std::string pastTheSizeLimit() {
 
 INSTANTIATE_TEST_SUITE_P(
     Prefs, UnreadablePrefsFile,
-    ::testing::Values(BadFile{"Empty", "", "not valid JSON"},
-                      BadFile{"CutShortBeforeAnyValue", R"({"LevelNu)", "not valid JSON"},
-                      BadFile{"List", "[1, 2]", "a list, not an object"},
-                      BadFile{"Number", "12", "a number, not an object"},
-                      BadFile{"Utf16", std::string("\xFF\xFE{\0}\0", 6), "not valid JSON"},
-                      BadFile{"PastTheSizeLimit", pastTheSizeLimit(), "more than the 1048576"}),
+    ::testing::Values(
+        BadFile{.what = "Empty", .contents = "", .problem = "not valid JSON"},
+        BadFile{.what = "CutShortBeforeAnyValue",
+                .contents = R"({"LevelNu)",
+                .problem = "not valid JSON"},
+        BadFile{.what = "List", .contents = "[1, 2]", .problem = "a list, not an object"},
+        BadFile{.what = "Number", .contents = "12", .problem = "a number, not an object"},
+        BadFile{.what = "Utf16",
+                .contents = std::string("\xFF\xFE{\0}\0", 6),
+                .problem = "not valid JSON"},
+        BadFile{.what = "PastTheSizeLimit",
+                .contents = pastTheSizeLimit(),
+                .problem = "more than the 1048576"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(Prefs, ABadValueIsSkippedAndNamedAndEveryGoodValueIsKept) {

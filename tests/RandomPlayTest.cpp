@@ -47,19 +47,24 @@ TEST(RandomPlay, TheCheckerSeesABrokenGame) {
         const char* finding;
     };
     const Case cases[] = {
-        {"a tower left reserved", [](test::FlowHarness& h) { h.towers()[0]->TowerTask = true; },
-         "tower 0 left reserved"},
-        {"a block off its slot",
-         [](test::FlowHarness& h) {
-             h.towers()[1]->Blocks[0]->transform().setLocalPosition(Vec3(0.0f, 5.0f, 0.0f));
-         },
-         "off its slot"},
-        {"a flag left set", [](test::FlowHarness& h) { h.input().MergeTime = true; },
-         "MergeTime left set"},
-        {"a falling score", [](test::FlowHarness& h) { h.level().ScoreInt = -1; },
-         "the score fell"},
-        {"coins below zero", [](test::FlowHarness& h) { h.level().MoneyAmount = -5; },
-         "coins below zero"},
+        {.name = "a tower left reserved",
+         .breakIt = [](test::FlowHarness& h) { h.towers()[0]->TowerTask = true; },
+         .finding = "tower 0 left reserved"},
+        {.name = "a block off its slot",
+         .breakIt =
+             [](test::FlowHarness& h) {
+                 h.towers()[1]->Blocks[0]->transform().setLocalPosition(Vec3(0.0f, 5.0f, 0.0f));
+             },
+         .finding = "off its slot"},
+        {.name = "a flag left set",
+         .breakIt = [](test::FlowHarness& h) { h.input().MergeTime = true; },
+         .finding = "MergeTime left set"},
+        {.name = "a falling score",
+         .breakIt = [](test::FlowHarness& h) { h.level().ScoreInt = -1; },
+         .finding = "the score fell"},
+        {.name = "coins below zero",
+         .breakIt = [](test::FlowHarness& h) { h.level().MoneyAmount = -5; },
+         .finding = "coins below zero"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -37,8 +37,12 @@ TEST(Random, IntegerRangesIncludeMinAndNeverReturnMax) {
     struct Case {
         int min, max;
     };
-    const Case cases[] = {
-        {0, 2}, {-3, 3}, {5, 6}, {1, 16}, {INT_MIN, INT_MIN + 3}, {INT_MAX - 2, INT_MAX}};
+    const Case cases[] = {{.min = 0, .max = 2},
+                          {.min = -3, .max = 3},
+                          {.min = 5, .max = 6},
+                          {.min = 1, .max = 16},
+                          {.min = INT_MIN, .max = INT_MIN + 3},
+                          {.min = INT_MAX - 2, .max = INT_MAX}};
     Random r(7);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max));
@@ -64,7 +68,10 @@ TEST(Random, FloatRangesStayInsideAndReachBothEnds) {
     struct Case {
         float min, max;
     };
-    const Case cases[] = {{0.0f, 1.0f}, {-2.5f, 4.0f}, {0.8f, 1.2f}, {3.0f, 3.0f}};
+    const Case cases[] = {{.min = 0.0f, .max = 1.0f},
+                          {.min = -2.5f, .max = 4.0f},
+                          {.min = 0.8f, .max = 1.2f},
+                          {.min = 3.0f, .max = 3.0f}};
     Random r(11);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max));

@@ -72,9 +72,11 @@ TEST(Font, LayoutPlacesTextByAlignmentInItsBox) {
         int column;  // 0 left, 1 centre, 2 right
         int row;     // 0 top, 1 middle, 2 bottom
     } cases[] = {
-        {Text::Alignment::TopLeft, 0, 0},     {Text::Alignment::Center, 1, 1},
-        {Text::Alignment::BottomRight, 2, 2}, {Text::Alignment::Left, 0, 1},
-        {Text::Alignment::Top, 1, 0},
+        {.alignment = Text::Alignment::TopLeft, .column = 0, .row = 0},
+        {.alignment = Text::Alignment::Center, .column = 1, .row = 1},
+        {.alignment = Text::Alignment::BottomRight, .column = 2, .row = 2},
+        {.alignment = Text::Alignment::Left, .column = 0, .row = 1},
+        {.alignment = Text::Alignment::Top, .column = 1, .row = 0},
     };
     for (const Case& c : cases) {
         std::vector<PlacedGlyph> glyphs;
@@ -132,10 +134,10 @@ TEST(Meshes, FitTheUnitBoxWithOutwardUnitNormals) {
     struct Case {
         const char* what;
         MeshData mesh;
-    } cases[] = {{"rounded box", roundedBox(0.08f, 3)},
-                 {"plain box", roundedBox(0.0f, 1)},
-                 {"cylinder", cylinder(24)},
-                 {"quad", quad()}};
+    } cases[] = {{.what = "rounded box", .mesh = roundedBox(0.08f, 3)},
+                 {.what = "plain box", .mesh = roundedBox(0.0f, 1)},
+                 {.what = "cylinder", .mesh = cylinder(24)},
+                 {.what = "quad", .mesh = quad()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_FALSE(c.mesh.indices.empty());

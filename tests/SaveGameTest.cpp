@@ -234,8 +234,8 @@ TEST(SavedGame, GroundPiecesFollowTheRestoredRow) {
         Vec3 bottom = h.saver().BottomGroundBlock->transform().localScale();
         Vec3 wantTop(1.0f), wantBottom(1.0f);
         if (c.sizeIndex >= 0) {
-            wantTop = Vec3(d.TopBlockSizes[c.sizeIndex], 1.0f, 1.0f);
-            wantBottom = Vec3(d.BottomBlockSizes[c.sizeIndex], 1.0f, 1.3f);
+            wantTop = Vec3(d.save.TopBlockSizes[c.sizeIndex], 1.0f, 1.0f);
+            wantBottom = Vec3(d.save.BottomBlockSizes[c.sizeIndex], 1.0f, 1.3f);
         }
         EXPECT_EQ(top, wantTop);
         EXPECT_EQ(bottom, wantBottom);
@@ -263,7 +263,7 @@ TEST(Autosave, SavesANewBoardAtOnceThenEveryPeriod) {
 TEST(Autosave, SavesInTheFirstFrameAfterAWave) {
     for (float perTime : {0.0f, 3600.0f}) {
         SCOPED_TRACE(perTime);
-        SaveHarness h(false, dataWith([&](GameData& d) { d.perTime = perTime; }));
+        SaveHarness h(false, dataWith([&](GameData& d) { d.save.perTime = perTime; }));
         h.script("button PlayButton 1\nframes 3\n");
         int before = h.saves();
         h.script("button NewSetButton\n");
@@ -288,7 +288,7 @@ TEST(Autosave, SavesInTheFirstFrameAfterAWave) {
 // With a period of zero every allowed frame saves: none may catch a block lifted, flying or
 // merging, and quitting then keeps the last settled board.
 TEST(Autosave, WaitsWhileABlockIsLiftedFlyingOrMerging) {
-    auto data = dataWith([](GameData& d) { d.perTime = 0.0f; });
+    auto data = dataWith([](GameData& d) { d.save.perTime = 0.0f; });
     SavedGame game{.towers = {{{slot(0), 1}, {slot(1), 2}}, {{slot(0), 2}}, {{slot(0), 3}}}};
     SaveHarness h(false, game.toJson().dump(), data);
     h.frames(3);
@@ -324,7 +324,7 @@ TEST(Autosave, WaitsWhileABlockIsLiftedFlyingOrMerging) {
 TEST(Autosave, SavesAtOnceWhenPutAsideOrQuitting) {
     for (bool putAside : {true, false}) {
         SCOPED_TRACE(putAside ? "put aside" : "quit");
-        SaveHarness h(false, dataWith([](GameData& d) { d.perTime = 3600.0f; }));
+        SaveHarness h(false, dataWith([](GameData& d) { d.save.perTime = 3600.0f; }));
         h.script("button PlayButton 1\nframes 3\ntap-tower 0\ntap-tower 1\nwait 2\n");
         int before = h.saves();
         json board = h.state()["towers"];
@@ -371,54 +371,72 @@ TEST(SavedGame, UnusableFileIsKeptAsideAndANewGameStarts) {
         bool levelMode = false;
     };
     const Case cases[] = {
-        {"not JSON", R"({"LevelName":"LevelObject",)", "not JSON"},
-        {"empty", "", "not JSON"},
-        {"not an object", "[1,2,3]", "not an object"},
-        {"missing key", changed([](ordered_json& j) { j.erase("ScoreInt"); }), "ScoreInt"},
-        {"wrong type", changed([](ordered_json& j) { j["ScoreInt"] = "12"; }), "ScoreInt"},
-        {"number too big for the game", changed([](ordered_json& j) { j["ScoreInt"] = 1e12; }),
-         "ScoreInt"},
-        {"short list",
-         changed([](ordered_json& j) { j["BlockInfos"][0]["BlockYPos"] = {slot(0)}; }),
-         "BlockInfos[0].BlockAmount"},
-        {"number 0", changed([](ordered_json& j) { j["BlockInfos"][2]["BlockNumber"] = {0}; }),
-         "BlockInfos[2].BlockNumber[0]"},
-        {"number 63", changed([](ordered_json& j) { j["BlockInfos"][2]["BlockNumber"] = {63}; }),
-         "BlockInfos[2].BlockNumber[0]"},
-        {"more towers than the board",
-         SavedGame{.towers = std::vector<SavedTower>(4)}.toJson().dump(), "TowerAmount"},
-        {"towers not as counted", changed([](ordered_json& j) { j["BlockInfos"].erase(2); }),
-         "BlockInfos"},
-        {"two checkpoints", changed([](ordered_json& j) {
+        {.what = "not JSON", .file = R"({"LevelName":"LevelObject",)", .named = "not JSON"},
+        {.what = "empty", .file = "", .named = "not JSON"},
+        {.what = "not an object", .file = "[1,2,3]", .named = "not an object"},
+        {.what = "missing key",
+         .file = changed([](ordered_json& j) { j.erase("ScoreInt"); }),
+         .named = "ScoreInt"},
+        {.what = "wrong type",
+         .file = changed([](ordered_json& j) { j["ScoreInt"] = "12"; }),
+         .named = "ScoreInt"},
+        {.what = "number too big for the game",
+         .file = changed([](ordered_json& j) { j["ScoreInt"] = 1e12; }),
+         .named = "ScoreInt"},
+        {.what = "short list",
+         .file = changed([](ordered_json& j) { j["BlockInfos"][0]["BlockYPos"] = {slot(0)}; }),
+         .named = "BlockInfos[0].BlockAmount"},
+        {.what = "number 0",
+         .file = changed([](ordered_json& j) { j["BlockInfos"][2]["BlockNumber"] = {0}; }),
+         .named = "BlockInfos[2].BlockNumber[0]"},
+        {.what = "number 63",
+         .file = changed([](ordered_json& j) { j["BlockInfos"][2]["BlockNumber"] = {63}; }),
+         .named = "BlockInfos[2].BlockNumber[0]"},
+        {.what = "more towers than the board",
+         .file = SavedGame{.towers = std::vector<SavedTower>(4)}.toJson().dump(),
+         .named = "TowerAmount"},
+        {.what = "towers not as counted",
+         .file = changed([](ordered_json& j) { j["BlockInfos"].erase(2); }),
+         .named = "BlockInfos"},
+        {.what = "two checkpoints",
+         .file = changed([](ordered_json& j) {
              j["CheckPoints"] = {true, true};
          }),
-         "CheckPoints"},
-        {"level mode", changed([](ordered_json& j) { j["BlockInfos"] = "none"; }), "BlockInfos",
-         true},
-        {"a number too large for a double",
-         changed([](ordered_json& j) { j["ScoreInt"] = "TOO_BIG"; }), "number overflow"},
-        {"a score past what the game counts",
-         changed([](ordered_json& j) { j["ScoreInt"] = 2147483647; }), "ScoreInt"},
-        {"waves left past any level",
-         changed([](ordered_json& j) { j["LevelRemainWaveAmount"] = 2147483647; }),
-         "LevelRemainWaveAmount"},
-        {"a height far off the tower",
-         changed([](ordered_json& j) { j["BlockInfos"][2]["BlockYPos"] = {3e38}; }),
-         "BlockInfos[2].BlockYPos[0]"},
-        {"more blocks than a tower holds", changed([](ordered_json& j) {
+         .named = "CheckPoints"},
+        {.what = "level mode",
+         .file = changed([](ordered_json& j) { j["BlockInfos"] = "none"; }),
+         .named = "BlockInfos",
+         .levelMode = true},
+        {.what = "a number too large for a double",
+         .file = changed([](ordered_json& j) { j["ScoreInt"] = "TOO_BIG"; }),
+         .named = "number overflow"},
+        {.what = "a score past what the game counts",
+         .file = changed([](ordered_json& j) { j["ScoreInt"] = 2147483647; }),
+         .named = "ScoreInt"},
+        {.what = "waves left past any level",
+         .file = changed([](ordered_json& j) { j["LevelRemainWaveAmount"] = 2147483647; }),
+         .named = "LevelRemainWaveAmount"},
+        {.what = "a height far off the tower",
+         .file = changed([](ordered_json& j) { j["BlockInfos"][2]["BlockYPos"] = {3e38}; }),
+         .named = "BlockInfos[2].BlockYPos[0]"},
+        {.what = "more blocks than a tower holds",
+         .file = changed([](ordered_json& j) {
              j["BlockInfos"][2] = {{"BlockAmount", 60},
                                    {"BlockYPos", std::vector<float>(60, 0.5f)},
                                    {"BlockNumber", std::vector<int>(60, 1)}};
          }),
-         "BlockInfos[2].BlockAmount"},
+         .named = "BlockInfos[2].BlockAmount"},
         // Found by the saved-game fuzz target: a tower of 14 on a row of towers 7 high.
-        {"more blocks than the tower's height", changed([](ordered_json& j) {
+        {.what = "more blocks than the tower's height",
+         .file = changed([](ordered_json& j) {
              j["BlockInfos"][2] = {{"BlockAmount", 8},
                                    {"BlockYPos", std::vector<float>(8, 0.5f)},
                                    {"BlockNumber", std::vector<int>(8, 1)}};
          }),
-         "BlockInfos[2].BlockAmount: 8 blocks, more than a tower holds (7)"},
-        {"past the size limit", good.dump() + std::string(1024 * 1024, ' '), "more than the"},
+         .named = "BlockInfos[2].BlockAmount: 8 blocks, more than a tower holds (7)"},
+        {.what = "past the size limit",
+         .file = good.dump() + std::string(1024 * 1024, ' '),
+         .named = "more than the"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

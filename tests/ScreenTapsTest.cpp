@@ -54,11 +54,13 @@ TEST(ScreenTaps, ATapUnderAScreenChangesNothingUnderIt) {
         const char* under;
     };
     const Case cases[] = {
-        {"pause screen over the wave button", false, "NewSetButton"},
-        {"pause screen over a tower", false, "tower"},
-        {"fail screen over the wave button", true, "NewSetButton"},
-        {"fail screen over the pause button", true, "PauseButton"},
-        {"fail screen over the settings button", true, "SettingsBarButton"},
+        {.name = "pause screen over the wave button", .failScreen = false, .under = "NewSetButton"},
+        {.name = "pause screen over a tower", .failScreen = false, .under = "tower"},
+        {.name = "fail screen over the wave button", .failScreen = true, .under = "NewSetButton"},
+        {.name = "fail screen over the pause button", .failScreen = true, .under = "PauseButton"},
+        {.name = "fail screen over the settings button",
+         .failScreen = true,
+         .under = "SettingsBarButton"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

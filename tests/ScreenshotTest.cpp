@@ -8,20 +8,12 @@
 #include <set>
 #include <sstream>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
 #include "app/DemoScene.h"
 #include "platform/Camera.h"
 #include "platform/Drawables.h"
 #include "platform/Ui.h"
 #include "support/Harness.h"
+#include "support/Picture.h"
 
 namespace zel {
 namespace {
@@ -33,20 +25,6 @@ TEST(Screenshot, NeedsTheDesktopProgram) {
 #else
 
 constexpr int kWidth = 540, kHeight = 960, kFrames = 30;
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-
-    // The colour at a screen point (pixels, origin bottom left), 0..1 per channel.
-    Vec3 at(Vec2 screen) const {
-        int x = static_cast<int>(screen.x), y = height - 1 - static_cast<int>(screen.y);
-        x = std::clamp(x, 0, width - 1);
-        y = std::clamp(y, 0, height - 1);
-        const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-        return Vec3(p[0], p[1], p[2]) / 255.0f;
-    }
-};
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -74,13 +52,7 @@ class DemoScreenshot : public ::testing::Test {
         int raw = std::system(command.c_str());
         status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         stderr_ = readFile(err);
-        int channels = 0;
-        unsigned char* pixels =
-            stbi_load(png.string().c_str(), &picture_.width, &picture_.height, &channels, 4);
-        if (pixels) {
-            picture_.rgba.assign(pixels, pixels + picture_.width * picture_.height * 4);
-            stbi_image_free(pixels);
-        }
+        picture_ = test::loadPng(png);
     }
 
     void SetUp() override {
@@ -113,13 +85,13 @@ class DemoScreenshot : public ::testing::Test {
 
     static int status_;
     static std::string stderr_;
-    static Picture picture_;
+    static test::Picture picture_;
     test::Harness h_;
 };
 
 int DemoScreenshot::status_ = -1;
 std::string DemoScreenshot::stderr_;
-Picture DemoScreenshot::picture_;
+test::Picture DemoScreenshot::picture_;
 
 TEST_F(DemoScreenshot, BlocksShowInTheirColoursWhereTheCameraSeesThem) {
     Camera* camera = Camera::main();

@@ -77,7 +77,9 @@ TEST(SettingsStart, LaterStartsShowWhatIsStored) {
         bool soundShown, hapticShown;
     };
     // Values other than 0 and 1 show as off.
-    const Case cases[] = {{0, 1, false, true}, {1, 0, true, false}, {2, -1, false, false}};
+    const Case cases[] = {{.sound = 0, .haptic = 1, .soundShown = false, .hapticShown = true},
+                          {.sound = 1, .haptic = 0, .soundShown = true, .hapticShown = false},
+                          {.sound = 2, .haptic = -1, .soundShown = false, .hapticShown = false}};
     for (const Case& c : cases) {
         SettingsFixture f(
             {{"IsFirstOpen", 1}, {"IsSoundActive", c.sound}, {"IsHapticActive", c.haptic}});
@@ -98,8 +100,10 @@ TEST(SettingsSwitch, PressingTwiceReturnsToTheFirstValue) {
         const char* key;
         int first;
     };
-    const Case cases[] = {
-        {"IsSoundActive", 0}, {"IsSoundActive", 1}, {"IsHapticActive", 0}, {"IsHapticActive", 1}};
+    const Case cases[] = {{.key = "IsSoundActive", .first = 0},
+                          {.key = "IsSoundActive", .first = 1},
+                          {.key = "IsHapticActive", .first = 0},
+                          {.key = "IsHapticActive", .first = 1}};
     for (const Case& c : cases) {
         SettingsFixture f({{"IsFirstOpen", 1}, {c.key, c.first}});
         f.h.frames(1);

@@ -79,7 +79,9 @@ TEST_F(ShakeTest, OverlappingShakesComeToRestAtTheFirstRestPosition) {
         int framesBetween;
         int requests;
     };
-    const Case cases[] = {{5, 2}, {20, 2}, {3, 5}};
+    const Case cases[] = {{.framesBetween = 5, .requests = 2},
+                          {.framesBetween = 20, .requests = 2},
+                          {.framesBetween = 3, .requests = 5}};
     for (const Case& c : cases) {
         for (int r = 0; r < c.requests; ++r) {
             shake->start_ = true;

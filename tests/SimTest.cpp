@@ -91,9 +91,9 @@ TEST(SimMerge, RefusesShardsThatDoNotBelongTogether) {
         RunReport second;
         std::string message;
     } cases[] = {
-        {otherSeed, "b.json: seed"},
-        {otherData, "b.json: data"},
-        {overlapping, "b.json: game 1 of level 1 (greedy) is also in a.json"},
+        {.second = otherSeed, .message = "b.json: seed"},
+        {.second = otherData, .message = "b.json: data"},
+        {.second = overlapping, .message = "b.json: game 1 of level 1 (greedy) is also in a.json"},
     };
     for (const Case& c : cases) {
         try {
@@ -170,10 +170,34 @@ TEST(SimBots, ABoardCopyPlaysTheMergeChain) {
         std::vector<int> after;  // of tower `to`
         int merges, finished, score;
     } cases[] = {
-        {{{2}, {1, 3}}, 0, 1, {1, 3, 2}, 0, 0, 0},
-        {{{2}, {3, 2}}, 0, 1, {4}, 2, 0, 3 + 2 * 4},
-        {{{2}, {4, 3, 2}}, 0, 1, {5}, 3, 0, 3 + 2 * 4 + 2 * 5},
-        {{{6}, {1, 7, 6}}, 0, 1, {1}, 2, 1, 7 + 2 * 8},  // 8 is the target: it leaves
+        {.towers = {{2}, {1, 3}},
+         .from = 0,
+         .to = 1,
+         .after = {1, 3, 2},
+         .merges = 0,
+         .finished = 0,
+         .score = 0},
+        {.towers = {{2}, {3, 2}},
+         .from = 0,
+         .to = 1,
+         .after = {4},
+         .merges = 2,
+         .finished = 0,
+         .score = 3 + 2 * 4},
+        {.towers = {{2}, {4, 3, 2}},
+         .from = 0,
+         .to = 1,
+         .after = {5},
+         .merges = 3,
+         .finished = 0,
+         .score = 3 + 2 * 4 + 2 * 5},
+        {.towers = {{6}, {1, 7, 6}},
+         .from = 0,
+         .to = 1,
+         .after = {1},
+         .merges = 2,
+         .finished = 1,  // 8 is the target: it leaves
+         .score = 7 + 2 * 8},
     };
     for (const Case& c : cases) {
         BotBoard b;
@@ -196,9 +220,14 @@ TEST(SimOptions, LevelsAndTheirErrors) {
         std::vector<int> levels;  // 0: endless
         std::string error;
     } cases[] = {
-        {"1-3", {1, 2, 3}, ""},       {"4,2,2", {2, 4}, ""},       {"endless", {0}, ""},
-        {"all", {1, 2, 3, 4, 0}, ""}, {"3-1", {}, "'3-1' is not"}, {"0", {}, "'0' is not"},
-        {"1-9", {}, "no level 9"},    {"two", {}, "'two' is not"},
+        {.text = "1-3", .levels = {1, 2, 3}, .error = ""},
+        {.text = "4,2,2", .levels = {2, 4}, .error = ""},
+        {.text = "endless", .levels = {0}, .error = ""},
+        {.text = "all", .levels = {1, 2, 3, 4, 0}, .error = ""},
+        {.text = "3-1", .levels = {}, .error = "'3-1' is not"},
+        {.text = "0", .levels = {}, .error = "'0' is not"},
+        {.text = "1-9", .levels = {}, .error = "no level 9"},
+        {.text = "two", .levels = {}, .error = "'two' is not"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -215,11 +244,11 @@ TEST(SimOptions, LevelsAndTheirErrors) {
         std::vector<std::string> args;
         std::string error;
     } bad[] = {
-        {{"--shard", "3/2"}, "--shard: '3/2'"},
-        {{"--bot", "greedy,clever"}, "no bot named 'clever'"},
-        {{"--games", "0"}, "--games: '0'"},
-        {{"merge"}, "merge needs the JSON files"},
-        {{"--replay", "1"}, "--replay needs a level and a seed"},
+        {.args = {"--shard", "3/2"}, .error = "--shard: '3/2'"},
+        {.args = {"--bot", "greedy,clever"}, .error = "no bot named 'clever'"},
+        {.args = {"--games", "0"}, .error = "--games: '0'"},
+        {.args = {"merge"}, .error = "merge needs the JSON files"},
+        {.args = {"--replay", "1"}, .error = "--replay needs a level and a seed"},
     };
     for (const Bad& b : bad)
         EXPECT_NE(parseSimOptions(b.args).error.find(b.error), std::string::npos) << b.error;

@@ -72,8 +72,12 @@ TEST(SkillPrices, CoinsEqualToThePriceBuyTheSkillOneShortChangesNothing) {
         int extra;  // coins beyond the price
         bool bought;
     };
-    const Case cases[] = {{"Bomb", 0, true},     {"Bomb", -1, false},  {"Change", 0, true},
-                          {"Change", -1, false}, {"Shuffle", 0, true}, {"Shuffle", -1, false}};
+    const Case cases[] = {{.skill = "Bomb", .extra = 0, .bought = true},
+                          {.skill = "Bomb", .extra = -1, .bought = false},
+                          {.skill = "Change", .extra = 0, .bought = true},
+                          {.skill = "Change", .extra = -1, .bought = false},
+                          {.skill = "Shuffle", .extra = 0, .bought = true},
+                          {.skill = "Shuffle", .extra = -1, .bought = false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.skill + (c.bought ? " bought" : " one short"));
         SkillScene s({{1, 2}, {3}, {4}}, 0);
@@ -165,13 +169,48 @@ TEST(Bomb, TakesTwoTappedBlocksAndDropsTheBlocksAboveIntoTheGaps) {
         Board after;
     };
     const Case cases[] = {
-        {"two towers", {{1, 2, 3}, {4, 5}, {6}}, 0, 0, 1, 1, 0.0, {{2, 3}, {4}, {6}}},
+        {.name = "two towers",
+         .board = {{1, 2, 3}, {4, 5}, {6}},
+         .firstTower = 0,
+         .firstBlock = 0,
+         .secondTower = 1,
+         .secondBlock = 1,
+         .between = 0.0,
+         .after = {{2, 3}, {4}, {6}}},
         // The blocks above both end two slots lower, whether the first drop has settled
         // before the second tap or not.
-        {"one tower, settled", {{1, 2, 3, 4}, {5}, {6}}, 0, 0, 0, 1, 1.0, {{2, 4}, {5}, {6}}},
-        {"one tower, at once", {{1, 2, 3, 4}, {5}, {6}}, 0, 0, 0, 1, 0.0, {{2, 4}, {5}, {6}}},
-        {"the top block", {{1, 2, 3}, {4}, {5}}, 0, 2, 1, 0, 0.0, {{1, 2}, {}, {5}}},
-        {"the whole board", {{1}, {}, {2}}, 0, 0, 2, 0, 0.0, {{}, {}, {}}},
+        {.name = "one tower, settled",
+         .board = {{1, 2, 3, 4}, {5}, {6}},
+         .firstTower = 0,
+         .firstBlock = 0,
+         .secondTower = 0,
+         .secondBlock = 1,
+         .between = 1.0,
+         .after = {{2, 4}, {5}, {6}}},
+        {.name = "one tower, at once",
+         .board = {{1, 2, 3, 4}, {5}, {6}},
+         .firstTower = 0,
+         .firstBlock = 0,
+         .secondTower = 0,
+         .secondBlock = 1,
+         .between = 0.0,
+         .after = {{2, 4}, {5}, {6}}},
+        {.name = "the top block",
+         .board = {{1, 2, 3}, {4}, {5}},
+         .firstTower = 0,
+         .firstBlock = 2,
+         .secondTower = 1,
+         .secondBlock = 0,
+         .between = 0.0,
+         .after = {{1, 2}, {}, {5}}},
+        {.name = "the whole board",
+         .board = {{1}, {}, {2}},
+         .firstTower = 0,
+         .firstBlock = 0,
+         .secondTower = 2,
+         .secondBlock = 0,
+         .between = 0.0,
+         .after = {{}, {}, {}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,9 +291,27 @@ TEST(Change, ExchangesTheNumbersOfTheTwoPicks) {
         Board after;
     };
     const Case cases[] = {
-        {"neighbours", {{1, 2, 3}, {5}, {6}}, 0, 0, 0, 1, {{2, 1, 3}, {5}, {6}}},
-        {"two towers", {{1, 2}, {3}, {6}}, 0, 1, 1, 0, {{1, 3}, {2}, {6}}},
-        {"equal numbers", {{4, 1}, {4}, {6}}, 0, 0, 1, 0, {{4, 1}, {4}, {6}}},
+        {.name = "neighbours",
+         .board = {{1, 2, 3}, {5}, {6}},
+         .firstTower = 0,
+         .firstBlock = 0,
+         .secondTower = 0,
+         .secondBlock = 1,
+         .after = {{2, 1, 3}, {5}, {6}}},
+        {.name = "two towers",
+         .board = {{1, 2}, {3}, {6}},
+         .firstTower = 0,
+         .firstBlock = 1,
+         .secondTower = 1,
+         .secondBlock = 0,
+         .after = {{1, 3}, {2}, {6}}},
+        {.name = "equal numbers",
+         .board = {{4, 1}, {4}, {6}},
+         .firstTower = 0,
+         .firstBlock = 0,
+         .secondTower = 1,
+         .secondBlock = 0,
+         .after = {{4, 1}, {4}, {6}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

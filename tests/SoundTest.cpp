@@ -115,7 +115,9 @@ TEST(SoundPlay, PitchFollowsTheClipsRangeAndVolumeItsScale) {
     struct Case {
         float minPitch, maxPitch, volume;
     };
-    const Case cases[] = {{1.0f, 1.0f, 1.0f}, {1.3f, 1.3f, 0.5f}, {0.9f, 1.1f, 0.8f}};
+    const Case cases[] = {{.minPitch = 1.0f, .maxPitch = 1.0f, .volume = 1.0f},
+                          {.minPitch = 1.3f, .maxPitch = 1.3f, .volume = 0.5f},
+                          {.minPitch = 0.9f, .maxPitch = 1.1f, .volume = 0.8f}};
     for (const Case& c : cases) {
         SoundFixture f({group("Merge", {effect("m", c.volume, c.minPitch, c.maxPitch)})});
         f.playMany("Merge", 50);
@@ -142,9 +144,12 @@ TEST(SoundPlay, SilenceForWhatCannotPlay) {
         int soundSwitch;
     };
     const Case cases[] = {
-        {"unknown name", "Boom", 1}, {"names match exactly", "merge", 1},
-        {"empty group", "Empty", 1}, {"effect without a clip", "NoClip", 1},
-        {"switch off", "Merge", 0},  {"switch neither on nor off", "Merge", 2},
+        {.what = "unknown name", .name = "Boom", .soundSwitch = 1},
+        {.what = "names match exactly", .name = "merge", .soundSwitch = 1},
+        {.what = "empty group", .name = "Empty", .soundSwitch = 1},
+        {.what = "effect without a clip", .name = "NoClip", .soundSwitch = 1},
+        {.what = "switch off", .name = "Merge", .soundSwitch = 0},
+        {.what = "switch neither on nor off", .name = "Merge", .soundSwitch = 2},
     };
     for (const Case& c : cases) {
         SoundFixture f(
@@ -160,7 +165,9 @@ TEST(SoundPlay, DelayedRequestReadsTheSwitchWhenItWakes) {
         int atRequest, atWake;
         bool plays;
     };
-    const Case cases[] = {{1, 0, false}, {0, 1, true}, {1, 1, true}};
+    const Case cases[] = {{.atRequest = 1, .atWake = 0, .plays = false},
+                          {.atRequest = 0, .atWake = 1, .plays = true},
+                          {.atRequest = 1, .atWake = 1, .plays = true}};
     for (const Case& c : cases) {
         SoundFixture f({group("Fall", {effect("fall")})});
         f.h.engine().prefs().setInt("IsSoundActive", c.atRequest);
@@ -178,7 +185,9 @@ TEST(SoundPlay, GivenClipPlaysPlainlyOnlyWithSoundOnAndNoVolumeSet) {
         int soundSwitch, volume;
         bool plays;
     };
-    const Case cases[] = {{1, 0, true}, {0, 0, false}, {1, 1, false}};
+    const Case cases[] = {{.soundSwitch = 1, .volume = 0, .plays = true},
+                          {.soundSwitch = 0, .volume = 0, .plays = false},
+                          {.soundSwitch = 1, .volume = 1, .plays = false}};
     for (const Case& c : cases) {
         SoundFixture f({group("Merge", {effect("m", 0.3f, 1.5f, 1.5f)})});
         MySoundSystem::PlaySound("Merge");  // leaves the source at another pitch
@@ -239,9 +248,11 @@ TEST(SoundNames, UnnamedGroupsTakeTheirFirstClipsName) {
         const char* expected;
     };
     const Case cases[] = {
-        {"", {effect("pop"), effect("pip")}, "pop"}, {"  \t", {effect("pop")}, "pop"},
-        {"Merge", {effect("pop")}, "Merge"},         {"", {}, ""},
-        {"", {effect(""), effect("pop")}, ""},
+        {.name = "", .effects = {effect("pop"), effect("pip")}, .expected = "pop"},
+        {.name = "  \t", .effects = {effect("pop")}, .expected = "pop"},
+        {.name = "Merge", .effects = {effect("pop")}, .expected = "Merge"},
+        {.name = "", .effects = {}, .expected = ""},
+        {.name = "", .effects = {effect(""), effect("pop")}, .expected = ""},
     };
     SoundPackSO pack;
     for (const Case& c : cases) pack.soundEffectGroups.push_back(group(c.name, c.effects));

@@ -19,9 +19,14 @@ void expectVec3(Vec3 actual, Vec3 expected, const std::string& what) {
 
 TEST(TowerSize, ColumnColliderAndEntryFollowTheHeightAndSlotGeometry) {
     BoardFixture f;
-    f.towerHeight = 6;
+    f.data.tower.TowerHeight = 6;
     std::vector<Tower*> towers = f.buildRow(3);
-    for (Tower* tower : towers) tower->TowerSizeSetter();
+    for (Tower* tower : towers) {
+        // A column placed off the tower's centre and thinned, to see that sizing keeps that.
+        tower->TowerMesh->transform().setLocalPosition(Vec3(0.1f, 0.0f, 0.2f));
+        tower->TowerMesh->transform().setLocalScale(Vec3(0.16f, 1.0f, 0.17f));
+        tower->TowerSizeSetter();
+    }
 
     struct Case {
         int tower;
@@ -30,9 +35,9 @@ TEST(TowerSize, ColumnColliderAndEntryFollowTheHeightAndSlotGeometry) {
     };
     // The middle tower's collider stops at its base; the outer ones reach a little below it.
     const Case cases[] = {
-        {0, {1.7f, 7.25f, 1.0f}, {0.0f, 2.975f, 0.0f}},
-        {1, {1.7f, 6.6f, 1.0f}, {0.0f, 3.3f, 0.0f}},
-        {2, {1.7f, 7.25f, 1.0f}, {0.0f, 2.975f, 0.0f}},
+        {.tower = 0, .colliderSize = {1.7f, 7.25f, 1.0f}, .colliderCentre = {0.0f, 2.975f, 0.0f}},
+        {.tower = 1, .colliderSize = {1.7f, 6.6f, 1.0f}, .colliderCentre = {0.0f, 3.3f, 0.0f}},
+        {.tower = 2, .colliderSize = {1.7f, 7.25f, 1.0f}, .colliderCentre = {0.0f, 2.975f, 0.0f}},
     };
     for (const Case& c : cases) {
         Tower& tower = *towers[c.tower];
@@ -54,7 +59,7 @@ TEST(TowerSize, UsesTheBoardsSlotGeometry) {
     f.def.startYpos = 0.42f;
     f.def.perYpos = 0.7f;
     f.applyDef();
-    f.towerHeight = 7;
+    f.data.tower.TowerHeight = 7;
     Tower& tower = *f.buildRow(3)[1];
     tower.TowerSizeSetter();
     float h = 0.42f + (0.7f * 0.5f * 7.0f - 0.2f);
@@ -65,7 +70,7 @@ TEST(TowerSize, UsesTheBoardsSlotGeometry) {
 TEST(TowerFill, RandomFillNeverStacksEqualNumbers) {
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         BoardFixture f(seed);
-        f.startBlockAmount = 6;
+        f.data.tower.StartBlockAmount = 6;
         f.settings->StartMinNumber = 2;
         f.settings->StartMaxNumber = 5;
         std::vector<Tower*> towers = f.buildRow(3);
@@ -96,7 +101,7 @@ TEST(TowerFill, RandomFillMayRepeatAcrossAGapAndAcrossTowers) {
     bool equalBottoms = false;
     for (std::uint32_t seed = 1; seed <= 10; ++seed) {
         BoardFixture f(seed);
-        f.startBlockAmount = 3;
+        f.data.tower.StartBlockAmount = 3;
         std::vector<Tower*> towers = f.buildRow(3);
         for (Tower* tower : towers) tower->TowerStarter(false, 1);
         for (Tower* tower : towers) {
@@ -112,7 +117,7 @@ TEST(TowerFill, RandomFillMayRepeatAcrossAGapAndAcrossTowers) {
 
 TEST(TowerFill, FirstOpenFillCountsDownAndIsStored) {
     BoardFixture f;
-    f.startBlockAmount = 4;
+    f.data.tower.StartBlockAmount = 4;
     std::vector<Tower*> towers = f.buildRow(3);
     for (Tower* tower : towers) tower->TowerStarter(false, 0);
     for (Tower* tower : towers) {
@@ -128,11 +133,14 @@ TEST(TowerFill, NoStartBlocksOrAnOddPreferenceLeavesTheTowerEmpty) {
         bool loadFromSave;
         int firstOpen;
     };
-    const Case cases[] = {
-        {0, false, 1}, {0, false, 0}, {0, true, 1}, {3, false, 2}, {3, false, -1}};
+    const Case cases[] = {{.startBlocks = 0, .loadFromSave = false, .firstOpen = 1},
+                          {.startBlocks = 0, .loadFromSave = false, .firstOpen = 0},
+                          {.startBlocks = 0, .loadFromSave = true, .firstOpen = 1},
+                          {.startBlocks = 3, .loadFromSave = false, .firstOpen = 2},
+                          {.startBlocks = 3, .loadFromSave = false, .firstOpen = -1}};
     for (const Case& c : cases) {
         BoardFixture f;
-        f.startBlockAmount = c.startBlocks;
+        f.data.tower.StartBlockAmount = c.startBlocks;
         Tower& tower = *f.buildRow(3)[0];
         tower.TowerStarter(c.loadFromSave, c.firstOpen);
         f.frames(1);
@@ -143,7 +151,7 @@ TEST(TowerFill, NoStartBlocksOrAnOddPreferenceLeavesTheTowerEmpty) {
 
 TEST(TowerFill, RefillingReplacesTheEarlierBlocks) {
     BoardFixture f;
-    f.startBlockAmount = 3;
+    f.data.tower.StartBlockAmount = 3;
     Tower& tower = *f.buildRow(3)[0];
     tower.TowerStarter(false, 1);
     std::vector<Handle<GameObject>> first = tower.Blocks;
@@ -160,7 +168,7 @@ TEST(TowerFill, RefillingReplacesTheEarlierBlocks) {
 TEST(TowerFill, ASingleNumberRangeEndsWithAWarning) {
     // Authored data that does this is refused at load; the fill still has to finish.
     BoardFixture f;
-    f.startBlockAmount = 3;
+    f.data.tower.StartBlockAmount = 3;
     f.settings->StartMinNumber = 2;
     f.settings->StartMaxNumber = 2;
     Tower& tower = *f.buildRow(3)[0];
@@ -171,14 +179,18 @@ TEST(TowerFill, ASingleNumberRangeEndsWithAWarning) {
 
 TEST(TowerRestore, PlacedBlocksAreListedByHeight) {
     BoardFixture f;
-    f.startBlockAmount = 0;
+    f.data.tower.StartBlockAmount = 0;
     Tower& tower = *f.buildRow(3)[0];
     tower.TowerSizeSetter();
     // Children in the order a saved game might leave them; two share a height.
     const struct {
         float y;
         int number;
-    } placed[] = {{2.5f, 3}, {0.5f, 1}, {3.5f, 4}, {1.5f, 2}, {3.5f, 5}};
+    } placed[] = {{.y = 2.5f, .number = 3},
+                  {.y = 0.5f, .number = 1},
+                  {.y = 3.5f, .number = 4},
+                  {.y = 1.5f, .number = 2},
+                  {.y = 3.5f, .number = 5}};
     for (const auto& p : placed) {
         GameObject& b = f.scene().instantiate(tower.BlockPrefab, &tower.BlockParent->transform());
         b.transform().setLocalPosition(Vec3(0.0f, p.y, 0.0f));
@@ -191,7 +203,7 @@ TEST(TowerRestore, PlacedBlocksAreListedByHeight) {
 
 TEST(TowerRestore, ListsEachBlockOnceAndSkipsBlocksOnTheirWayOut) {
     BoardFixture f;
-    f.startBlockAmount = 2;
+    f.data.tower.StartBlockAmount = 2;
     Tower& tower = *f.buildRow(3)[0];
     tower.TowerStarter(false, 1);  // an earlier fill, destroyed by the restore below
     GameObject& placed = f.scene().instantiate(tower.BlockPrefab, &tower.BlockParent->transform());
@@ -211,7 +223,7 @@ TEST(TowerRestore, ListsEachBlockOnceAndSkipsBlocksOnTheirWayOut) {
 
 TEST(TowerFail, FailedTowerTakesNoTouchesAndGreysEveryBlockAlsoLaterOnes) {
     BoardFixture f;
-    f.startBlockAmount = 2;
+    f.data.tower.StartBlockAmount = 2;
     std::vector<Tower*> towers = f.buildRow(3);
     for (Tower* tower : towers) tower->TowerStarter(false, 1);
     f.frames(1);
@@ -236,9 +248,9 @@ TEST(TowerRow, TowersStandAtTheirGapFromTheFirst) {
         std::vector<float> xs;
     };
     const Case cases[] = {
-        {3, 0.0f, {-1.75f, 0.0f, 1.75f}},
-        {5, 0.0f, {-1.75f, 0.0f, 1.75f, 3.5f, 5.25f}},
-        {3, 2.0f, {-1.75f, 0.25f, 2.25f}},
+        {.towers = 3, .gap = 0.0f, .xs = {-1.75f, 0.0f, 1.75f}},
+        {.towers = 5, .gap = 0.0f, .xs = {-1.75f, 0.0f, 1.75f, 3.5f, 5.25f}},
+        {.towers = 3, .gap = 2.0f, .xs = {-1.75f, 0.25f, 2.25f}},
     };
     for (const Case& c : cases) {
         BoardFixture f;
@@ -257,7 +269,7 @@ TEST(TowerRow, TowersStandAtTheirGapFromTheFirst) {
 TEST(TowerRow, HeightOverrideAppliesBeforeSizing) {
     for (int manual : {0, 8}) {
         BoardFixture f;
-        f.towerHeight = 6;
+        f.data.tower.TowerHeight = 6;
         f.settings->ManuelTowerHeight = manual;
         for (Tower* tower : f.buildRow(3)) {
             EXPECT_EQ(tower->TowerHeight, manual == 0 ? 6 : 8);
@@ -274,10 +286,10 @@ TEST(TowerRow, WideRowsPullTheCameraBackOnce) {
         Vec3 moved;
     };
     const Case cases[] = {
-        {2, {0.0f, 0.0f, 0.0f}},
-        {3, {0.0f, 0.0f, 0.0f}},
-        {4, {0.875f, 0.0f, -4.0f}},
-        {5, {1.75f, 0.0f, -8.0f}},
+        {.towers = 2, .moved = {0.0f, 0.0f, 0.0f}},
+        {.towers = 3, .moved = {0.0f, 0.0f, 0.0f}},
+        {.towers = 4, .moved = {0.875f, 0.0f, -4.0f}},
+        {.towers = 5, .moved = {1.75f, 0.0f, -8.0f}},
     };
     for (const Case& c : cases) {
         BoardFixture f;

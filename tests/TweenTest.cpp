@@ -61,57 +61,66 @@ TEST_F(TweenTest, EachKindMovesItsValueFromStartToEnd) {
         Vec3 begin, end;
     };
     const Case cases[] = {
-        {"localMove",
-         [](Transform& t, Color&) {
-             t.setLocalPosition({1, 2, 3});
-         },
-         [](Transform& t, Color&) {
-             return tween::localMove(t, {3, 6, -1}, 1.0f);
-         },
-         [](Transform& t, Color&) { return t.localPosition(); },
-         {1, 2, 3},
-         {3, 6, -1}},
-        {"move",
-         [](Transform& t, Color&) {
-             t.setPosition({0, 0, 0});
-         },
-         [](Transform& t, Color&) {
-             return tween::move(t, {4, 0, 2}, 1.0f);
-         },
-         [](Transform& t, Color&) { return t.position(); },
-         {0, 0, 0},
-         {4, 0, 2}},
-        {"scale",
-         [](Transform& t, Color&) {
-             t.setLocalScale({1, 1, 1});
-         },
-         [](Transform& t, Color&) {
-             return tween::scale(t, {1.2f, 0.75f, 1.3f}, 1.0f);
-         },
-         [](Transform& t, Color&) { return t.localScale(); },
-         {1, 1, 1},
-         {1.2f, 0.75f, 1.3f}},
-        {"colorTo",
-         [](Transform&, Color& c) {
-             c = {1, 0, 0.2f, 1};
-         },
-         [](Transform& t, Color& c) {
-             return tween::colorTo(
-                 Handle<Object>(t.gameObject()), [&c] { return c; }, [&c](Color v) { c = v; },
-                 {0.5f, 0.5f, 0.5f, 1}, 1.0f);
-         },
-         [](Transform&, Color& c) { return Vec3(c); },
-         {1, 0, 0.2f},
-         {0.5f, 0.5f, 0.5f}},
-        {"floatTo",
-         [](Transform&, Color& c) { c = Color(0.0f); },
-         [](Transform& t, Color& c) {
-             return tween::floatTo(Handle<Object>(t.gameObject()), 2.0f, -2.0f, 1.0f,
-                                   [&c](float v) { c.x = v; });
-         },
-         [](Transform&, Color& c) { return Vec3(c.x, 0, 0); },
-         {2, 0, 0},
-         {-2, 0, 0}},
+        {.kind = "localMove",
+         .setStart =
+             [](Transform& t, Color&) {
+                 t.setLocalPosition({1, 2, 3});
+             },
+         .start =
+             [](Transform& t, Color&) {
+                 return tween::localMove(t, {3, 6, -1}, 1.0f);
+             },
+         .read = [](Transform& t, Color&) { return t.localPosition(); },
+         .begin = {1, 2, 3},
+         .end = {3, 6, -1}},
+        {.kind = "move",
+         .setStart =
+             [](Transform& t, Color&) {
+                 t.setPosition({0, 0, 0});
+             },
+         .start =
+             [](Transform& t, Color&) {
+                 return tween::move(t, {4, 0, 2}, 1.0f);
+             },
+         .read = [](Transform& t, Color&) { return t.position(); },
+         .begin = {0, 0, 0},
+         .end = {4, 0, 2}},
+        {.kind = "scale",
+         .setStart =
+             [](Transform& t, Color&) {
+                 t.setLocalScale({1, 1, 1});
+             },
+         .start =
+             [](Transform& t, Color&) {
+                 return tween::scale(t, {1.2f, 0.75f, 1.3f}, 1.0f);
+             },
+         .read = [](Transform& t, Color&) { return t.localScale(); },
+         .begin = {1, 1, 1},
+         .end = {1.2f, 0.75f, 1.3f}},
+        {.kind = "colorTo",
+         .setStart =
+             [](Transform&, Color& c) {
+                 c = {1, 0, 0.2f, 1};
+             },
+         .start =
+             [](Transform& t, Color& c) {
+                 return tween::colorTo(
+                     Handle<Object>(t.gameObject()), [&c] { return c; }, [&c](Color v) { c = v; },
+                     {0.5f, 0.5f, 0.5f, 1}, 1.0f);
+             },
+         .read = [](Transform&, Color& c) { return Vec3(c); },
+         .begin = {1, 0, 0.2f},
+         .end = {0.5f, 0.5f, 0.5f}},
+        {.kind = "floatTo",
+         .setStart = [](Transform&, Color& c) { c = Color(0.0f); },
+         .start =
+             [](Transform& t, Color& c) {
+                 return tween::floatTo(Handle<Object>(t.gameObject()), 2.0f, -2.0f, 1.0f,
+                                       [&c](float v) { c.x = v; });
+             },
+         .read = [](Transform&, Color& c) { return Vec3(c.x, 0, 0); },
+         .begin = {2, 0, 0},
+         .end = {-2, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -150,11 +159,11 @@ TEST(Tweens, JumpHopsAboveTheStraightPathAndLandsOnTheEnd) {
     };
     // Linear path from (0, 1, 0) to (4, 1, 0), hops of height 2.
     const Case cases[] = {
-        {1, 0.25, {1, 1 + 2 * std::sin(3.14159265f / 4), 0}},
-        {1, 0.5, {2, 3, 0}},
-        {2, 0.25, {1, 3, 0}},
-        {2, 0.5, {2, 1, 0}},
-        {2, 1.0, {4, 1, 0}},
+        {.jumps = 1, .at = 0.25, .expected = {1, 1 + 2 * std::sin(3.14159265f / 4), 0}},
+        {.jumps = 1, .at = 0.5, .expected = {2, 3, 0}},
+        {.jumps = 2, .at = 0.25, .expected = {1, 3, 0}},
+        {.jumps = 2, .at = 0.5, .expected = {2, 1, 0}},
+        {.jumps = 2, .at = 1.0, .expected = {4, 1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.jumps) + " jumps at " + std::to_string(c.at));
@@ -335,38 +344,56 @@ TEST(Tweens, LoopsRestartYoyoAndIncrementIncludingEndless) {
         float finalValue;
     };
     const Case cases[] = {
-        {"restart x3",
-         3,
-         LoopType::Restart,
-         Ease::Linear,
-         {{0.25, 0.25f}, {1.25, 0.25f}, {2.5, 0.5f}},
-         3.0,
-         1.0f},
-        {"yoyo x2",
-         2,
-         LoopType::Yoyo,
-         Ease::Linear,
-         {{0.25, 0.25f}, {1.25, 0.75f}, {1.75, 0.25f}},
-         2.0,
-         0.0f},
+        {.what = "restart x3",
+         .loops = 3,
+         .type = LoopType::Restart,
+         .ease = Ease::Linear,
+         .samples = {{0.25, 0.25f}, {1.25, 0.25f}, {2.5, 0.5f}},
+         .endsAt = 3.0,
+         .finalValue = 1.0f},
+        {.what = "yoyo x2",
+         .loops = 2,
+         .type = LoopType::Yoyo,
+         .ease = Ease::Linear,
+         .samples = {{0.25, 0.25f}, {1.25, 0.75f}, {1.75, 0.25f}},
+         .endsAt = 2.0,
+         .finalValue = 0.0f},
         // Going back plays the easing backwards in time: InQuad at 0.75.
-        {"yoyo eased", 2, LoopType::Yoyo, Ease::InQuad, {{0.5, 0.25f}, {1.25, 0.5625f}}, 2.0, 0.0f},
-        {"incremental x3",
-         3,
-         LoopType::Incremental,
-         Ease::Linear,
-         {{1.25, 1.25f}, {2.5, 2.5f}},
-         3.0,
-         3.0f},
-        {"endless yoyo",
-         -1,
-         LoopType::Yoyo,
-         Ease::Linear,
-         {{10.25, 0.25f}, {11.25, 0.75f}},
-         0.0,
-         0.0f},
-        {"endless incremental", -1, LoopType::Incremental, Ease::Linear, {{5.5, 5.5f}}, 0.0, 0.0f},
-        {"endless restart", -1, LoopType::Restart, Ease::Linear, {{7.75, 0.75f}}, 0.0, 0.0f},
+        {.what = "yoyo eased",
+         .loops = 2,
+         .type = LoopType::Yoyo,
+         .ease = Ease::InQuad,
+         .samples = {{0.5, 0.25f}, {1.25, 0.5625f}},
+         .endsAt = 2.0,
+         .finalValue = 0.0f},
+        {.what = "incremental x3",
+         .loops = 3,
+         .type = LoopType::Incremental,
+         .ease = Ease::Linear,
+         .samples = {{1.25, 1.25f}, {2.5, 2.5f}},
+         .endsAt = 3.0,
+         .finalValue = 3.0f},
+        {.what = "endless yoyo",
+         .loops = -1,
+         .type = LoopType::Yoyo,
+         .ease = Ease::Linear,
+         .samples = {{10.25, 0.25f}, {11.25, 0.75f}},
+         .endsAt = 0.0,
+         .finalValue = 0.0f},
+        {.what = "endless incremental",
+         .loops = -1,
+         .type = LoopType::Incremental,
+         .ease = Ease::Linear,
+         .samples = {{5.5, 5.5f}},
+         .endsAt = 0.0,
+         .finalValue = 0.0f},
+        {.what = "endless restart",
+         .loops = -1,
+         .type = LoopType::Restart,
+         .ease = Ease::Linear,
+         .samples = {{7.75, 0.75f}},
+         .endsAt = 0.0,
+         .finalValue = 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -511,11 +538,41 @@ TEST(Tweens, KillStopsWhereItIsAndKillWithCompleteJumpsToTheEnd) {
         int completions;
     };
     const Case cases[] = {
-        {"kill", false, 1, LoopType::Restart, 0.0f, 0.25f, 0},
-        {"complete", true, 1, LoopType::Restart, 0.0f, 1.0f, 1},
-        {"complete after all loops", true, 3, LoopType::Incremental, 0.0f, 3.0f, 1},
-        {"complete a yoyo pair", true, 2, LoopType::Yoyo, 0.0f, 0.0f, 1},
-        {"complete during the delay", true, 1, LoopType::Restart, 1.0f, 1.0f, 1},
+        {.what = "kill",
+         .complete = false,
+         .loops = 1,
+         .type = LoopType::Restart,
+         .delay = 0.0f,
+         .expected = 0.25f,
+         .completions = 0},
+        {.what = "complete",
+         .complete = true,
+         .loops = 1,
+         .type = LoopType::Restart,
+         .delay = 0.0f,
+         .expected = 1.0f,
+         .completions = 1},
+        {.what = "complete after all loops",
+         .complete = true,
+         .loops = 3,
+         .type = LoopType::Incremental,
+         .delay = 0.0f,
+         .expected = 3.0f,
+         .completions = 1},
+        {.what = "complete a yoyo pair",
+         .complete = true,
+         .loops = 2,
+         .type = LoopType::Yoyo,
+         .delay = 0.0f,
+         .expected = 0.0f,
+         .completions = 1},
+        {.what = "complete during the delay",
+         .complete = true,
+         .loops = 1,
+         .type = LoopType::Restart,
+         .delay = 1.0f,
+         .expected = 1.0f,
+         .completions = 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

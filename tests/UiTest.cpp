@@ -45,10 +45,10 @@ TEST_F(UiFixture, CanvasFitsTheReferenceScreenInsideTheWindow) {
         Vec2 screen;
         float scale;
     } cases[] = {
-        {{1080, 1920}, 1.0f},     // the reference phone
-        {{540, 960}, 0.5f},       // the default desktop window
-        {{1080, 2400}, 1.0f},     // a taller phone: width decides
-        {{1920, 1080}, 0.5625f},  // a landscape window: height decides
+        {.screen = {1080, 1920}, .scale = 1.0f},     // the reference phone
+        {.screen = {540, 960}, .scale = 0.5f},       // the default desktop window
+        {.screen = {1080, 2400}, .scale = 1.0f},     // a taller phone: width decides
+        {.screen = {1920, 1080}, .scale = 0.5625f},  // a landscape window: height decides
     };
     canvasObject();
     auto* canvas = canvasObject().getComponent<Canvas>();
@@ -65,38 +65,38 @@ TEST_F(UiFixture, AnchorsPivotAndSizePlaceTheRectangle) {
         Vec2 anchorMin, anchorMax, pivot, sizeDelta, position;
         Vec2 min, max;  // pixels on a 540 x 960 screen (half the reference)
     } cases[] = {
-        {"centred",
-         {0.5f, 0.5f},
-         {0.5f, 0.5f},
-         {0.5f, 0.5f},
-         {200, 100},
-         {0, 0},
-         {220, 455},
-         {320, 505}},
-        {"top-left corner, pivot at its top left",
-         {0, 1},
-         {0, 1},
-         {0, 1},
-         {300, 120},
-         {40, -40},
-         {20, 880},
-         {170, 940}},
-        {"bottom bar stretched across",
-         {0, 0},
-         {1, 0},
-         {0.5f, 0},
-         {-40, 150},
-         {0, 20},
-         {10, 10},
-         {530, 85}},
-        {"whole screen with a margin",
-         {0, 0},
-         {1, 1},
-         {0.5f, 0.5f},
-         {-100, -100},
-         {0, 0},
-         {25, 25},
-         {515, 935}},
+        {.what = "centred",
+         .anchorMin = {0.5f, 0.5f},
+         .anchorMax = {0.5f, 0.5f},
+         .pivot = {0.5f, 0.5f},
+         .sizeDelta = {200, 100},
+         .position = {0, 0},
+         .min = {220, 455},
+         .max = {320, 505}},
+        {.what = "top-left corner, pivot at its top left",
+         .anchorMin = {0, 1},
+         .anchorMax = {0, 1},
+         .pivot = {0, 1},
+         .sizeDelta = {300, 120},
+         .position = {40, -40},
+         .min = {20, 880},
+         .max = {170, 940}},
+        {.what = "bottom bar stretched across",
+         .anchorMin = {0, 0},
+         .anchorMax = {1, 0},
+         .pivot = {0.5f, 0},
+         .sizeDelta = {-40, 150},
+         .position = {0, 20},
+         .min = {10, 10},
+         .max = {530, 85}},
+        {.what = "whole screen with a margin",
+         .anchorMin = {0, 0},
+         .anchorMax = {1, 1},
+         .pivot = {0.5f, 0.5f},
+         .sizeDelta = {-100, -100},
+         .position = {0, 0},
+         .min = {25, 25},
+         .max = {515, 935}},
     };
     setScreen({540, 960});
     for (const Case& c : cases) {
@@ -141,9 +141,9 @@ TEST_F(UiFixture, ClickNeedsPressAndReleaseOverTheSameButton) {
         Vec2 press, release;
         int clicks;
     } cases[] = {
-        {"press and release over it", on, on, 1},
-        {"released after sliding off", on, off, 0},
-        {"pressed elsewhere, released over it", off, on, 0},
+        {.what = "press and release over it", .press = on, .release = on, .clicks = 1},
+        {.what = "released after sliding off", .press = on, .release = off, .clicks = 0},
+        {.what = "pressed elsewhere, released over it", .press = off, .release = on, .clicks = 0},
     };
     for (const Case& c : cases) {
         clicks = 0;

@@ -31,7 +31,7 @@ Tower& towerWith(BoardFixture& f, const std::vector<int>& numbers, int index = 0
 TEST(WaveFill, NewBottomBlockNeverEqualsTheOneAboveAndStaysInRange) {
     for (std::uint32_t seed = 1; seed <= 5; ++seed) {
         BoardFixture f(seed);
-        f.towerHeight = 1000;
+        f.data.tower.TowerHeight = 1000;
         // Draws spread from 0 to 18, so both ends of the range are tested.
         f.def.RandomNumberCurve = Curve::linear(0.0f, 0.0f, 1.0f, 1.5f);
         f.def.RandomMultiply = 0.0f;
@@ -80,13 +80,18 @@ TEST(WaveFill, EmptyTowerTakesOneDrawLimitedToTheRange) {
         int expected;
     };
     const Case cases[] = {
-        {20.0f, false, 14}, {0.0f, false, 1},  {5.9f, false, 5},
-        {-3.0f, false, 1},  {20.0f, true, 14}, {5.0f, true, 5},  // help: a draw, not the lowest
+        {.draw = 20.0f, .help = false, .expected = 14},
+        {.draw = 0.0f, .help = false, .expected = 1},
+        {.draw = 5.9f, .help = false, .expected = 5},
+        {.draw = -3.0f, .help = false, .expected = 1},
+        // The help block: a draw, not the lowest.
+        {.draw = 20.0f, .help = true, .expected = 14},
+        {.draw = 5.0f, .help = true, .expected = 5},
     };
     for (const Case& c : cases) {
         BoardFixture f;
         drawAlways(f, c.draw);
-        f.level->MinNumberInGame = 3;
+        f.lowestNumber = 3;
         Tower& tower = towerWith(f, {});
         tower.NewSetTower(1.0f, c.help);
         ASSERT_EQ(tower.blockCount(), 1);
@@ -102,16 +107,17 @@ TEST(WaveFill, HelpBlockTakesTheLowestNumberUnlessItEqualsTheBlockAbove) {
         int expected;
     };
     const Case cases[] = {
-        {3, 2, 2},     // the lowest number on the board
-        {3, 0, 1},     // no lowest number known: 1
-        {1, 0, 7},     // 1 would equal the block above: a draw
-        {2, 2, 7},     // the lowest equals the block above: a draw
-        {14, 15, 14},  // above 14 it differs from the block above, then is limited to 14
+        {.bottom = 3, .lowest = 2, .expected = 2},  // the lowest number on the board
+        {.bottom = 3, .lowest = 0, .expected = 1},  // no lowest number known: 1
+        {.bottom = 1, .lowest = 0, .expected = 7},  // 1 would equal the block above: a draw
+        {.bottom = 2, .lowest = 2, .expected = 7},  // the lowest equals the block above: a draw
+        // Above 14 it differs from the block above, then is limited to 14.
+        {.bottom = 14, .lowest = 15, .expected = 14},
     };
     for (const Case& c : cases) {
         BoardFixture f;
         drawAlways(f, 7.0f);
-        f.level->MinNumberInGame = c.lowest;
+        f.lowestNumber = c.lowest;
         Tower& tower = towerWith(f, {c.bottom, c.bottom + 1});
         tower.NewSetTower(1.0f, true);
         EXPECT_EQ(tower.blockAt(0)->BlockNumber, c.expected)
@@ -142,14 +148,17 @@ TEST(WaveFill, RedrawsEndAtTheNearestAllowedNumber) {
         int expected;
     };
     const Case cases[] = {
-        {30.0f, 1.0f, 14, false, 0, 13}, {30.0f, 1.0f, 9, false, 0, 14},
-        {-5.0f, 1.0f, 1, false, 0, 2},   {0.0f, 1.0f, 5, false, 0, 1},
-        {1.0f, kNaN, 1, false, 0, 2},    {30.0f, 1.0f, 14, true, 14, 13},
+        {.draw = 30.0f, .average = 1.0f, .bottom = 14, .help = false, .lowest = 0, .expected = 13},
+        {.draw = 30.0f, .average = 1.0f, .bottom = 9, .help = false, .lowest = 0, .expected = 14},
+        {.draw = -5.0f, .average = 1.0f, .bottom = 1, .help = false, .lowest = 0, .expected = 2},
+        {.draw = 0.0f, .average = 1.0f, .bottom = 5, .help = false, .lowest = 0, .expected = 1},
+        {.draw = 1.0f, .average = kNaN, .bottom = 1, .help = false, .lowest = 0, .expected = 2},
+        {.draw = 30.0f, .average = 1.0f, .bottom = 14, .help = true, .lowest = 14, .expected = 13},
     };
     for (const Case& c : cases) {
         BoardFixture f;
         drawAlways(f, c.draw);
-        f.level->MinNumberInGame = c.lowest;
+        f.lowestNumber = c.lowest;
         Tower& tower = towerWith(f, {c.bottom});
         tower.NewSetTower(c.average, c.help);
         EXPECT_EQ(tower.blockAt(0)->BlockNumber, c.expected)
@@ -160,7 +169,7 @@ TEST(WaveFill, RedrawsEndAtTheNearestAllowedNumber) {
 
 TEST(WaveFill, OverflowThrowsTheTopBlockAndLosesTheGame) {
     BoardFixture f;
-    f.towerHeight = 5;
+    f.data.tower.TowerHeight = 5;
     drawAlways(f, 4.0f);
     std::vector<Tower*> towers = f.emptyRow(3);
     Tower& tower = *towers[2];  // at x = 1.75: thrown toward the middle and the front
@@ -178,8 +187,8 @@ TEST(WaveFill, OverflowThrowsTheTopBlockAndLosesTheGame) {
     EXPECT_FLOAT_EQ(body->mass, 1.0f);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(tower.Blocks[i]->getComponent<BoxCollider>()->enabled(), i >= 4) << i;
-    EXPECT_TRUE(f.level->IsFail);
-    for (Tower* t : towers) EXPECT_TRUE(t->FailColor);
+    // The board tells the game once; the controller then marks every tower failed.
+    EXPECT_EQ(f.towerFailures, 1);
 
     f.frames(6);  // a few physics steps
     Vec3 now = top.transform().position();
@@ -199,12 +208,12 @@ TEST(WaveFill, OverflowThrowsTheTopBlockAndLosesTheGame) {
 
 TEST(WaveFill, FullTowerThatDoesNotOverflowKeepsPlaying) {
     BoardFixture f;
-    f.towerHeight = 5;
+    f.data.tower.TowerHeight = 5;
     drawAlways(f, 4.0f);
     Tower& tower = towerWith(f, {1, 2, 1, 2});
     tower.NewSetTower(1.0f, false);
     EXPECT_EQ(tower.blockCount(), 5);
-    EXPECT_FALSE(f.level->IsFail);
+    EXPECT_EQ(f.towerFailures, 0);
     EXPECT_EQ(f.scene().find("FailBlock"), nullptr);
 }
 

@@ -31,10 +31,11 @@ TEST(WaveBar, FillsWithTheTimerWhileItsCompanionEmpties) {
         float setTime, counter, fill, extra;
     };
     const Case cases[] = {
-        {10.0f, 2.5f, 0.25f, 0.75f},
-        {10.0f, 7.5f, 0.75f, 0.25f},
-        {4.0f, 1.0f, 0.25f, 0.75f},
-        {10.0f, 0.0f, 1.0f, 0.0f},  // a wave has just started
+        {.setTime = 10.0f, .counter = 2.5f, .fill = 0.25f, .extra = 0.75f},
+        {.setTime = 10.0f, .counter = 7.5f, .fill = 0.75f, .extra = 0.25f},
+        {.setTime = 4.0f, .counter = 1.0f, .fill = 0.25f, .extra = 0.75f},
+        // A wave has just started.
+        {.setTime = 10.0f, .counter = 0.0f, .fill = 1.0f, .extra = 0.0f},
     };
     ControllerBoard b{{1}};
     for (const Case& c : cases) {
@@ -61,8 +62,10 @@ TEST(Tier, FollowsTheHighestNumberOnTheBoardBothWays) {
         int highest, tier;
     };
     // In the order the board might go: up through the tiers, then back down.
-    const Case cases[] = {{1, 0},  {5, 0},  {6, 1}, {10, 1}, {11, 2},
-                          {15, 2}, {10, 1}, {5, 0}, {0, 0}};
+    const Case cases[] = {
+        {.highest = 1, .tier = 0},  {.highest = 5, .tier = 0},  {.highest = 6, .tier = 1},
+        {.highest = 10, .tier = 1}, {.highest = 11, .tier = 2}, {.highest = 15, .tier = 2},
+        {.highest = 10, .tier = 1}, {.highest = 5, .tier = 0},  {.highest = 0, .tier = 0}};
     ControllerBoard b{{1}};
     M_Input& in = b.input();
     for (const Case& c : cases) {
@@ -81,10 +84,12 @@ TEST(WaveTimer, AdvancesByTheStepUnlessAFreezeASkillOrAWaveHoldsIt) {
         bool advances;
     };
     const Case cases[] = {
-        {"nothing", [](M_Input&) {}, true},
-        {"the freeze", [](M_Input& in) { in.Freeze = true; }, false},
-        {"a skill", [](M_Input& in) { in.SkillPart = true; }, false},
-        {"a wave being placed", [](M_Input& in) { in.NewSetAnim = true; }, false},
+        {.name = "nothing", .hold = [](M_Input&) {}, .advances = true},
+        {.name = "the freeze", .hold = [](M_Input& in) { in.Freeze = true; }, .advances = false},
+        {.name = "a skill", .hold = [](M_Input& in) { in.SkillPart = true; }, .advances = false},
+        {.name = "a wave being placed",
+         .hold = [](M_Input& in) { in.NewSetAnim = true; },
+         .advances = false},
     };
     for (const Case& c : cases) {
         ControllerBoard b{{1}, {1}};
@@ -123,22 +128,28 @@ TEST(WaveStart, WaitsForTheFirstQuietStep) {
         std::function<void(ControllerBoard&)> unblock;
     };
     const Case cases[] = {
-        {"a finger down", [](ControllerBoard& b) { b.pressNowhere(); },
-         [](ControllerBoard& b) { b.release(); }},
-        {"a lifted block",
-         [](ControllerBoard& b) {
-             b.tapTower(0);
-             b.seconds(0.3);
-         },
-         [](ControllerBoard& b) { b.tapTower(0); }},
-        {"a merge", [](ControllerBoard& b) { b.input().MergeTime = true; },
-         [](ControllerBoard& b) { b.input().MergeTime = false; }},
-        {"a finish flight", [](ControllerBoard& b) { b.input().isFinishBlockAnim = true; },
-         [](ControllerBoard& b) { b.input().isFinishBlockAnim = false; }},
-        {"the freeze", [](ControllerBoard& b) { b.input().Freeze = true; },
-         [](ControllerBoard& b) { b.input().Freeze = false; }},
-        {"a skill", [](ControllerBoard& b) { b.input().SkillPart = true; },
-         [](ControllerBoard& b) { b.input().SkillPart = false; }},
+        {.name = "a finger down",
+         .block = [](ControllerBoard& b) { b.pressNowhere(); },
+         .unblock = [](ControllerBoard& b) { b.release(); }},
+        {.name = "a lifted block",
+         .block =
+             [](ControllerBoard& b) {
+                 b.tapTower(0);
+                 b.seconds(0.3);
+             },
+         .unblock = [](ControllerBoard& b) { b.tapTower(0); }},
+        {.name = "a merge",
+         .block = [](ControllerBoard& b) { b.input().MergeTime = true; },
+         .unblock = [](ControllerBoard& b) { b.input().MergeTime = false; }},
+        {.name = "a finish flight",
+         .block = [](ControllerBoard& b) { b.input().isFinishBlockAnim = true; },
+         .unblock = [](ControllerBoard& b) { b.input().isFinishBlockAnim = false; }},
+        {.name = "the freeze",
+         .block = [](ControllerBoard& b) { b.input().Freeze = true; },
+         .unblock = [](ControllerBoard& b) { b.input().Freeze = false; }},
+        {.name = "a skill",
+         .block = [](ControllerBoard& b) { b.input().SkillPart = true; },
+         .unblock = [](ControllerBoard& b) { b.input().SkillPart = false; }},
     };
     for (const Case& c : cases) {
         ControllerBoard b{{1, 2}, {3}, {1}};
@@ -306,6 +317,7 @@ TEST(LostGame, ATowerWhoseIncomingBlockIsThrownIsReleased) {
     ASSERT_TRUE(in.isBlockTask);
     b.tower(1).NewSetTower(3.0f, false);  // a wave overflows it while the block is in the air
     ASSERT_TRUE(b.level().IsFail);
+    for (int i = 0; i < b.towerCount(); ++i) EXPECT_TRUE(b.tower(i).FailColor) << i;
     b.seconds(2.0);
     EXPECT_FALSE(b.tower(1).TowerTask);
     EXPECT_FALSE(in.isBlockTask);

@@ -213,6 +213,12 @@ class M_Input : public Component, public ControllerData {
     void landed(const Handle<GameObject>& block, bool isMerge, const Handle<Tower>& tower);
     // A merge chain ends: its flags are cleared and its tower is released.
     void endMergeChain(Tower* tower);
+    // The steps of a merge chain (CheckToMerge).
+    void mergeAway(Block& top, const Handle<GameObject>& bottom);
+    void releaseAfterMerge(Tower& tower);
+    bool chainGoesOn(const Tower& tower, const Handle<GameObject>& topBlock) const;
+    Handle<GameObject> slideOntoBlockBelow(Tower& tower, const Handle<GameObject>& topBlock);
+    void landCombo(Tower& tower, Block& top, const Handle<GameObject>& partner);
     void showComboLabel();
     void addWave(float average);
 

@@ -18,6 +18,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/TweenAnimation.h"
+#include "platform/Wiring.h"
 
 namespace zel {
 
@@ -38,6 +39,13 @@ Handle<GameObject> secondFromTop(const Tower& tower) {
     return tower.Blocks[tower.blockCount() - 2];
 }
 
+// Takes the block under the top block off the tower, for the top block to merge with.
+Handle<GameObject> takeBlockUnderTop(Tower& tower) {
+    Handle<GameObject> bottom = secondFromTop(tower);
+    if (bottom) std::erase(tower.Blocks, bottom);
+    return bottom;
+}
+
 void setActive(const Handle<GameObject>& object, bool active) {
     if (object) object->setActive(active);
 }
@@ -48,10 +56,7 @@ Routine M_Input::CheckToMerge(Handle<GameObject> tower, Handle<GameObject> TopBl
                               float EnterTime, Handle<Tower> towerScript,
                               Handle<GameObject> bottom) {
     MergeTime = true;
-    if (Tower* t = towerScript.get(); t && !bottom) {
-        bottom = secondFromTop(*t);
-        if (bottom) std::erase(t->Blocks, bottom);
-    }
+    if (Tower* t = towerScript.get(); t && !bottom) bottom = takeBlockUnderTop(*t);
     if (!bottom) {
         endMergeChain(towerScript.get());
         co_return;
@@ -65,57 +70,25 @@ Routine M_Input::CheckToMerge(Handle<GameObject> tower, Handle<GameObject> TopBl
         endMergeChain(towerScript.get());
         co_return;
     }
-    Shake::requestOnMainCamera();
-    top->BlockNumber += 1;
-    top->TextUpdate();
-    top->MergeAnim();
-    top->BlockFinishCheck();
-    MySoundSystem::PlaySound("Merge");
-    if (M_Level* level = M_Level::I)
-        level->ScoreInt =
-            limits::addHeld(level->ScoreInt, ComboInt > 1 ? 2 * top->BlockNumber : top->BlockNumber,
-                            0, limits::kMaxScore);
-    if (bottom) scene().destroy(*bottom);
+    mergeAway(*top, bottom);
     co_await waitSeconds(kAfterMergeSeconds);
 
     Tower* t = towerScript.get();
-    if (!t) {
-        endMergeChain(nullptr);
-        co_return;
-    }
-    t->TowerTask = false;
-    if (!IsSetAvailable()) NewSetWait = true;
-    // A block that finished on this merge has left the tower's list: the chain stops with it.
-    bool stillOnTop = !t->Blocks.empty() && t->Blocks.back() == TopBlock;
-    Block* below = blockOf(secondFromTop(*t));
-    top = blockOf(TopBlock);
-    if (!stillOnTop || !top || !below || below->BlockNumber != top->BlockNumber) {
+    if (t) releaseAfterMerge(*t);
+    if (!t || !chainGoesOn(*t, TopBlock)) {
         endMergeChain(t);
         co_return;
     }
     t->TowerTask = true;
     co_await waitSeconds(kSlideSeconds);
 
-    if (!TopBlock) {
-        endMergeChain(towerScript.get());
-        co_return;
-    }
     t = towerScript.get();
-    if (!t) {
-        endMergeChain(nullptr);
-        co_return;
-    }
-    // The block slid onto leaves the stack now, so the surviving block's place is the slot it
-    // slides into: a wave during the slide lifts both together.
-    Handle<GameObject> partner = secondFromTop(*t);
-    if (!partner || t->Blocks.back() != TopBlock) {
+    Handle<GameObject> partner =
+        t && TopBlock ? slideOntoBlockBelow(*t, TopBlock) : Handle<GameObject>();
+    if (!partner) {
         endMergeChain(t);
         co_return;
     }
-    std::erase(t->Blocks, partner);
-    if (Block* sliding = blockOf(TopBlock)) sliding->startCarried();
-    tween::localMove(TopBlock->transform(), slotPosition(t->indexOf(*TopBlock)), kSlideSeconds)
-        .setEase(Ease::InQuart);
     co_await waitSeconds(kSlideSeconds);
 
     t = towerScript.get();
@@ -125,13 +98,64 @@ Routine M_Input::CheckToMerge(Handle<GameObject> tower, Handle<GameObject> TopBl
         endMergeChain(t);
         co_return;
     }
-    t->settleBlock(*TopBlock);
-    ComboInt += 1;
-    showComboLabel();
-    top->MergeEffect();
-    setActive(partner, false);
+    landCombo(*t, *top, partner);
     startRoutine(CheckToMerge(tower, TopBlock, 0.0f, 0.0f, towerScript, partner));
     if (ComboInt == 3) freezeCountdown(TopBlock);
+}
+
+// The merge itself: the top block rises by one, with its looks, sound and score, and the block
+// it merged with leaves the scene.
+void M_Input::mergeAway(Block& top, const Handle<GameObject>& bottom) {
+    Shake::requestOnMainCamera();
+    top.BlockNumber += 1;
+    top.TextUpdate();
+    top.MergeAnim();
+    top.BlockFinishCheck();
+    MySoundSystem::PlaySound("Merge");
+    if (M_Level* level = wired(M_Level::I, "M_Level to score a merge"))
+        level->ScoreInt =
+            limits::addHeld(level->ScoreInt, ComboInt > 1 ? 2 * top.BlockNumber : top.BlockNumber,
+                            0, limits::kMaxScore);
+    if (bottom) scene().destroy(*bottom);
+}
+
+// After each merge the tower is free for a moment, and a wave falls due once no two blocks on
+// the board share a number.
+void M_Input::releaseAfterMerge(Tower& tower) {
+    tower.TowerTask = false;
+    if (!IsSetAvailable()) NewSetWait = true;
+}
+
+// The chain goes on while the merged block is still the tower's top (a finished block has left
+// the list) and the block below it carries its new number.
+bool M_Input::chainGoesOn(const Tower& tower, const Handle<GameObject>& topBlock) const {
+    bool stillOnTop = !tower.Blocks.empty() && tower.Blocks.back() == topBlock;
+    const Block* below = blockOf(secondFromTop(tower));
+    const Block* top = blockOf(topBlock);
+    return stillOnTop && top && below && below->BlockNumber == top->BlockNumber;
+}
+
+// The block slid onto leaves the stack now, so the surviving block's place is the slot it
+// slides into: a wave during the slide lifts both together. The block slid onto, or none when
+// the top block is no longer on top of a block to slide onto.
+Handle<GameObject> M_Input::slideOntoBlockBelow(Tower& tower, const Handle<GameObject>& topBlock) {
+    Handle<GameObject> partner = secondFromTop(tower);
+    if (!partner || tower.Blocks.back() != topBlock) return {};
+    std::erase(tower.Blocks, partner);
+    if (Block* sliding = blockOf(topBlock)) sliding->startCarried();
+    tween::localMove(topBlock->transform(), slotPosition(tower.indexOf(*topBlock)), kSlideSeconds)
+        .setEase(Ease::InQuart);
+    return partner;
+}
+
+// The slide has landed: the block settles in its slot, the combo counts, and the block it slid
+// onto hides until the next merge takes it away.
+void M_Input::landCombo(Tower& tower, Block& top, const Handle<GameObject>& partner) {
+    tower.settleBlock(top.gameObject());
+    ComboInt += 1;
+    showComboLabel();
+    top.MergeEffect();
+    setActive(partner, false);
 }
 
 void M_Input::endMergeChain(Tower* tower) {
@@ -148,7 +172,10 @@ void M_Input::endMergeChain(Tower* tower) {
 
 // "COMBO X" and the chain position, popping up on the canvas; the label stays in the scene.
 void M_Input::showComboLabel() {
-    if (!ComboEffectPrefab) return;
+    if (!ComboEffectPrefab) {
+        reportMissing("M_Input.ComboEffectPrefab");
+        return;
+    }
     GameObject& label = scene().instantiate(ComboEffectPrefab);
     if (GameObject* canvas = scene().findWithTag("Canvas"))
         label.transform().setParent(&canvas->transform(), true);
@@ -161,7 +188,7 @@ void M_Input::showComboLabel() {
 }
 
 void M_Input::freezeCountdown(Handle<GameObject> topBlock) {
-    if (M_Level* level = M_Level::I) level->FreezeFunc();
+    if (M_Level* level = wired(M_Level::I, "M_Level for the freeze bar")) level->FreezeFunc();
     FreezeChange(true);
     Handle<Text> label = freezeTimeText;
     Handle<M_Input> self(this);
@@ -211,7 +238,7 @@ bool M_Input::IsSetAvailable() {
     }
     if (Block* lifted = liftedBlock()) numbers.push_back(lifted->BlockNumber);
 
-    if (M_Level* level = M_Level::I) {
+    if (M_Level* level = wired(M_Level::I, "M_Level to keep the highest and lowest numbers")) {
         auto [lowest, highest] = std::minmax_element(numbers.begin(), numbers.end());
         level->MaksNumberInGame = numbers.empty() ? 0 : *highest;
         level->MinNumberInGame = numbers.empty() ? 0 : *lowest;

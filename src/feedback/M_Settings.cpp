@@ -8,7 +8,8 @@ namespace zel {
 
 namespace {
 
-const char* const kFirstOpenKey = "IsFirstOpen";
+// Set once the switches have had their first-install defaults.
+const char* const kSwitchDefaultsSetKey = "IsFirstOpen";
 const char* const kSoundKey = "IsSoundActive";
 const char* const kHapticKey = "IsHapticActive";
 
@@ -47,9 +48,9 @@ void showSwitch(bool on, const Handle<GameObject>& onLook, const Handle<GameObje
 
 void M_Settings::awake() {
     Prefs& prefs = engine().prefs();
-    if (prefs.getInt(kFirstOpenKey) != 0) return;
+    if (prefs.getInt(kSwitchDefaultsSetKey) != 0) return;
     // A fresh install starts with sound and haptics on.
-    prefs.setInt(kFirstOpenKey, 1);
+    prefs.setInt(kSwitchDefaultsSetKey, 1);
     prefs.setInt(kHapticKey, 1);
     prefs.setInt(kSoundKey, 1);
 }

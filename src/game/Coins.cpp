@@ -14,6 +14,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/TweenAnimation.h"
+#include "platform/Wiring.h"
 
 namespace zel {
 
@@ -110,7 +111,8 @@ void M_Level::MoneyFunc(int unit) {
     MoneyAmount = limits::addHeld(MoneyAmount, unit, -limits::kMaxCoins, limits::kMaxCoins);
     engine().prefs().setInt("MoneyAmount", MoneyAmount);
     if (MoneyText) MoneyText->text = std::to_string(MoneyAmount);
-    if (M_Input::I) M_Input::I->SkillButtonControl();
+    if (M_Input* input = wired(M_Input::I, "M_Input for the skill buttons' prices"))
+        input->SkillButtonControl();
 }
 
 void M_Level::MoneyShowEffect(int Amount, Vec3 startPos, GameObject& endPos,

@@ -12,6 +12,7 @@
 #include "levels/LevelSaveSystem.h"
 #include "platform/Engine.h"
 #include "platform/TweenAnimation.h"
+#include "platform/Wiring.h"
 
 namespace zel {
 
@@ -45,26 +46,24 @@ void payInCoins(M_Level& level, int amount, Vec3 startScreen, GameObject* landin
     level.MoneyFunc(amount / divide * divide);
 }
 
+// A lost or won game stops the controller every frame; the first frame also deletes the saved
+// game and schedules the end screen.
+void endGame(M_Level& level, const std::string& screen, float delay) {
+    M_Input* input = M_Input::I;
+    if (input) input->isGameEnded = true;
+    if (level.IsScreen) return;
+    level.IsScreen = true;
+    // Said once, where the controller should have been stopped.
+    wired(input, "M_Input to stop at the end of the game");
+    level.DeleteSave();
+    level.invoke(screen, delay);
+}
+
 }  // namespace
 
 void M_Level::update() {
-    M_Input* input = M_Input::I;
-    if (IsFail) {
-        if (input) input->isGameEnded = true;
-        if (!IsScreen) {
-            IsScreen = true;
-            DeleteSave();
-            invoke("ShowFailScreen", 3.8f);
-        }
-    }
-    if (IsSuccess) {
-        if (input) input->isGameEnded = true;
-        if (!IsScreen) {
-            IsScreen = true;
-            DeleteSave();
-            invoke("ShowSuccessScreen", 2.0f);
-        }
-    }
+    if (IsFail) endGame(*this, "ShowFailScreen", 3.8f);
+    if (IsSuccess) endGame(*this, "ShowSuccessScreen", 2.0f);
 
     reachCheckpoint(0);
     if (reachCheckpoint(1) && SkillBar && !SkillBar->activeInHierarchy()) show(SkillBarFirst, true);
@@ -163,6 +162,7 @@ void M_Level::ShowFailScreen() {
     write(FailScoreText, ScoreInt);
     write(FailBestScoreText, HighScoreInt);
     write(FailFinishBlockText, "x" + std::to_string(FinishBlockAmount));
+    wired(FailScreen.get(), "M_Level.FailScreen");
     show(FailScreen, true);
     Vec3 start = FailScoreText ? screenPositionOf(FailScoreText->gameObject()) : Vec3(0.0f);
     GameObject* landing = FailMoneyText ? &FailMoneyText->gameObject() : nullptr;
@@ -173,6 +173,7 @@ void M_Level::ShowSuccessScreen() {
     write(SuccessScoreText, ScoreInt);
     write(SuccessBestScoreText, HighScoreInt);
     write(SuccessFinishBlockText, "x" + std::to_string(FinishBlockAmount));
+    wired(SuccessScreen.get(), "M_Level.SuccessScreen");
     show(SuccessScreen, true);
     show(InGameBar, false);
     MoneyFunc(ScoreInt / 10);
@@ -219,6 +220,8 @@ void M_Level::onFocusLost() {
     const M_Input* input = M_Input::I;
     bool running = input && input->isGameStarted && !input->isGameEnded;
     if (running && engine().time().timeScale() != 0.0f) PauseButton(true);
+    // Before the first frame has copied the level template there is no save system yet, and
+    // nothing to save.
     if (LevelSaveSystem::I) LevelSaveSystem::I->saveIfAllowed();
 }
 

@@ -161,27 +161,30 @@ void LevelSaveSystem::saveNow() {
 
 LevelType LevelSaveSystem::captureLevel() const {
     LevelType level;
-    GameObject* levelObject = LevelObject.get();
+    GameObject* levelObject = wired(LevelObject.get(), "LevelSaveSystem.LevelObject");
     if (!levelObject) return level;
     level.LevelName = levelObject->name();
     std::vector<Tower*> towers = towersOf(levelObject->transform().child(1));
     level.TowerAmount = static_cast<int>(towers.size());
-    if (const M_Level* game = M_Level::I) {
+    // Without the managers the record would hold a score of 0 and no waves left.
+    if (const M_Level* game = wired(M_Level::I, "M_Level to save the score")) {
         level.FinishBlockAmount = game->FinishBlockAmount;
         level.ScoreInt = game->ScoreInt;
         for (std::size_t i = 0; i < 3; ++i)
             level.CheckPoints.push_back(i < game->CheckPointBools.size() &&
                                         game->CheckPointBools[i]);
     }
-    if (const M_Input* input = M_Input::I) level.LevelRemainWaveAmount = input->LevelWaveCounter;
+    if (const M_Input* input = wired(M_Input::I, "M_Input to save the waves left"))
+        level.LevelRemainWaveAmount = input->LevelWaveCounter;
     level.BlockInfos_.reserve(towers.size());
     for (const Tower* tower : towers) level.BlockInfos_.push_back(recordOf(*tower));
     return level;
 }
 
 void LevelSaveSystem::LevelSaveFunc() {
-    if (!LevelObject) return;
+    if (!wired(LevelObject.get(), "LevelSaveSystem.LevelObject")) return;
     LevelType level = captureLevel();
+    // (A missing game manager was reported by the capture.)
     if (const M_Level* game = M_Level::I) {
         Prefs& prefs = engine().prefs();
         prefs.setInt("HighScore", game->HighScoreInt);

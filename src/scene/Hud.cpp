@@ -3,8 +3,6 @@
 #include "feedback/M_Settings.h"
 #include "game/M_Level.h"
 #include "platform/Engine.h"
-#include "platform/TweenAnimation.h"
-#include "scene/Animations.h"
 #include "scene/Icons.h"
 #include "scene/SceneParts.h"
 #include "scene/Style.h"
@@ -21,15 +19,8 @@ const Vec2 kTop{0.5f, 1.0f};
 const Vec2 kTopRight{1.0f, 1.0f};
 const Vec2 kBottom{0.5f, 0.0f};
 
-// A short squash-and-stretch that the game restarts when something lands on the element.
-void addPunch(GameObject& object, float amount = 0.18f) {
-    auto& anim = object.addComponent<TweenAnimation>();
-    anim.playOnStart = false;
-    anim.steps = {
-        scaleStep(Vec3(1.0f), Vec3(1.0f + amount), 0.08f, Ease::OutQuad),
-        scaleStep(Vec3(1.0f + amount), Vec3(1.0f), 0.14f, Ease::OutBack, 0.08f),
-    };
-}
+// How much the coin and finish counters swell when something lands on them.
+constexpr float kCounterPunch = 0.18f;
 
 // The top bar keeps to the top of the screen, above the highest point a lifted or flying
 // block reaches on any board: a row of counters and buttons, then the score with its best.
@@ -44,7 +35,7 @@ void buildTopBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers& 
     // Coins: the counter's first child is where flying coins land; the counter punches.
     Image& counter = ui::panel(scene, bar, "CoinCounter",
                                {kTopLeft, {300, 96}, {165, -85}, leftPivot}, style::kPanel, 48);
-    addPunch(counter.gameObject());
+    ui::addPunch(counter.gameObject(), kCounterPunch);
     ui::coinIcon(scene, counter.gameObject(), {{0.0f, 0.5f}, {70, 70}, {50, 0}});
     Text& money = ui::label(scene, counter.gameObject(), "MoneyText",
                             {{0.0f, 0.5f}, {190, 90}, {100, 0}, leftPivot}, "0", 54, style::kText,
@@ -57,7 +48,7 @@ void buildTopBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers& 
     // Finished blocks: the icon they fly into, inside a counter that punches; its best under it.
     Image& finished = ui::panel(scene, bar, "FinishCounter",
                                 {kTopRight, {230, 96}, {-165, -85}, rightPivot}, style::kPanel, 48);
-    addPunch(finished.gameObject());
+    ui::addPunch(finished.gameObject(), kCounterPunch);
     Image& icon = ui::panel(scene, finished.gameObject(), "FinishBlockTarget",
                             {{0.0f, 0.5f}, {64, 64}, {48, 0}}, style::kAccent, 14);
     level.FinishBlockTarget = icon.gameObject();
@@ -118,7 +109,7 @@ void buildWaveBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers&
 
     GameObject& freezeBar =
         ui::element(scene, track.gameObject(), "FreezeBar", {{0.0f, 0.5f}, {120, 120}, {-70, 0}});
-    addPunch(freezeBar, 0.3f);
+    ui::addPunch(freezeBar, 0.3f);
     level.FreezeBar = freezeBar;
     Image& snow =
         ui::circle(scene, freezeBar, "FreezeImage", {{0.5f, 0.5f}, {96, 96}}, kFreezeColor);
@@ -137,7 +128,7 @@ void buildWaveBar(Scene& scene, GameObject& bar, bool levelMode, const Handlers&
 
     Button& next = ui::button(scene, bar, "NewSetButton", {kBottom, {130, 130}, {430, 320}},
                               style::kPlay, "+", 80, on, "NewSetButton");
-    addPunch(next.gameObject(), 0.25f);
+    ui::addPunch(next.gameObject(), 0.25f);
     input.NewSetButtonObject = next.gameObject();
 }
 

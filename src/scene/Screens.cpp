@@ -1,7 +1,5 @@
 #include "game/Checkpoints.h"
 #include "game/M_Level.h"
-#include "platform/TweenAnimation.h"
-#include "scene/Animations.h"
 #include "scene/Icons.h"
 #include "scene/SceneParts.h"
 #include "scene/ScreenNotes.h"
@@ -20,15 +18,6 @@ GameObject& overlay(Scene& scene, GameObject& canvas, const std::string& name) {
     Image& dim = ui::panel(scene, canvas, name, {kCenter, {0, 0}}, style::kOverlay, 0);
     dim.gameObject().getComponent<RectTransform>()->stretch();
     return dim.gameObject();
-}
-
-void addPunch(GameObject& object) {
-    auto& anim = object.addComponent<TweenAnimation>();
-    anim.playOnStart = false;
-    anim.steps = {
-        scaleStep(Vec3(1.0f), Vec3(1.2f), 0.08f, Ease::OutQuad),
-        scaleStep(Vec3(1.2f), Vec3(1.0f), 0.14f, Ease::OutBack, 0.08f),
-    };
 }
 
 // A start card: a paid start with its price and the cover shown while it is locked.
@@ -139,7 +128,7 @@ EndTexts endPanel(Scene& scene, GameObject& screen, const std::string& title, Co
     badge.gameObject().setActive(false);
     Image& coins =
         ui::panel(scene, p, "Coins", {kCenter, {320, 100}, {-170, -190}}, style::kPanelLight, 50);
-    addPunch(coins.gameObject());
+    ui::addPunch(coins.gameObject(), 0.2f);
     ui::coinIcon(scene, coins.gameObject(), {{0.0f, 0.5f}, {70, 70}, {52, 0}});
     Text& money = ui::label(scene, coins.gameObject(), "Money",
                             {{0.0f, 0.5f}, {200, 90}, {100, 0}, {0.0f, 0.5f}}, "0", 56,

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "feedback/MySoundSystem.h"
+#include "platform/TweenAnimation.h"
+#include "scene/Animations.h"
 #include "scene/Style.h"
 
 namespace zel::ui {
@@ -83,6 +85,15 @@ std::string compactNumber(const std::string& text, int maxDigits) {
         return text.substr(0, first) + shown + u.suffix;
     }
     return text;
+}
+
+void addPunch(GameObject& object, float amount) {
+    auto& anim = object.addComponent<TweenAnimation>();
+    anim.playOnStart = false;
+    anim.steps = {
+        scaleStep(Vec3(1.0f), Vec3(1.0f + amount), 0.08f, Ease::OutQuad),
+        scaleStep(Vec3(1.0f + amount), Vec3(1.0f), 0.14f, Ease::OutBack, 0.08f),
+    };
 }
 
 void keepCompact(Text& label, int maxDigits) {

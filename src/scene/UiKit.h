@@ -36,6 +36,10 @@ Button& button(Scene& scene, GameObject& parent, const std::string& name, Place 
                const std::string& caption, float fontSize, const Handlers& on, std::string handler,
                std::string argument = "");
 
+// A short squash-and-stretch by amount (0.2 swells a fifth) that the game restarts when
+// something lands on the element.
+void addPunch(GameObject& object, float amount);
+
 // Writes long numbers in a label short (12.3K, 1.2M) once they have more than maxDigits
 // digits, so that they fit their box.
 void keepCompact(Text& label, int maxDigits);

@@ -12,13 +12,13 @@
 #include "platform/Physics.h"
 #include "platform/Tween.h"
 #include "skills/SkillLooks.h"
+#include "skills/SkillTiming.h"
 
 namespace zel {
 
 namespace {
 
 constexpr float kDealSeconds = 0.9f;
-constexpr float kCheckMergeSeconds = 1.0f;
 
 // The numbers in a random order: one uniform key each, sorted by key, ties kept in order.
 std::vector<int> shuffled(const std::vector<int>& numbers, Random& random) {
@@ -83,7 +83,7 @@ void M_Input::dealShuffle(std::vector<int> numbers) {
     }
     SkillPart = false;
     skills::slideInfoOut(ShuffleInfo);
-    CheckMergeEverywhere(kCheckMergeSeconds);
+    CheckMergeEverywhere(skills::kCheckMergeSeconds);
 }
 
 }  // namespace zel

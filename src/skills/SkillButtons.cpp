@@ -39,7 +39,7 @@ constexpr int kPicksPerSkill = 2;
 }  // namespace
 
 void M_Input::SkillButtonControl() {
-    const M_Level* level = M_Level::I;
+    const M_Level* level = wired(M_Level::I, "M_Level for the skill buttons' prices");
     if (!level) return;
     int coins = level->MoneyAmount;
     showClosedWhenTooDear(BombCloseImage, coins, BombPrice);
@@ -118,7 +118,7 @@ bool M_Input::newPress() const {
 
 Block* M_Input::pickCandidate() {
     TouchDownBool = true;
-    Camera* camera = Camera::main();
+    Camera* camera = wired(Camera::main(), "the main camera to tap a block");
     if (!camera) return nullptr;
     Ray ray = camera->screenPointToRay(engine().input().mousePosition());
     auto hit = engine().physics().raycast(ray, 100.0f, BlockLayer);

@@ -6,6 +6,7 @@
 #include "controller/M_Input.h"
 #include "platform/Engine.h"
 #include "platform/Tween.h"
+#include "platform/Wiring.h"
 
 namespace zel::skills {
 
@@ -31,7 +32,8 @@ constexpr float kSpinLatest = 0.8f;
 // The part of a block that turns: its first child, the cube.
 Transform* turningPart(Block& block) {
     Transform& root = block.transform();
-    return root.childCount() > 0 ? root.child(0) : nullptr;
+    return wired(root.childCount() > 0 ? root.child(0) : nullptr,
+                 "a block's cube (its first child)");
 }
 
 TweenManager& tweensOf(GameObject& object) {
@@ -41,7 +43,7 @@ TweenManager& tweensOf(GameObject& object) {
 }  // namespace
 
 void slideInfoIn(const Handle<GameObject>& panel) {
-    GameObject* p = panel.get();
+    GameObject* p = wired(panel.get(), "the skill's info panel");
     if (!p) return;
     // A slide-out still playing would hide the panel under the new skill.
     tweensOf(*p).kill(*p);
@@ -50,7 +52,7 @@ void slideInfoIn(const Handle<GameObject>& panel) {
 }
 
 void slideInfoOut(const Handle<GameObject>& panel) {
-    GameObject* p = panel.get();
+    GameObject* p = wired(panel.get(), "the skill's info panel");
     if (!p) return;
     tweensOf(*p).kill(*p);
     Handle<GameObject> handle = panel;
@@ -92,13 +94,19 @@ void shakeAndSpin(Block& block, Random& random) {
 }
 
 void shuffleSparks(Block& block) {
-    const M_Input* input = M_Input::I;
-    if (!input || !input->Shuffleparticle) return;
+    const M_Input* input = wired(M_Input::I, "M_Input for the shuffle's sparks");
+    if (!input) return;
+    if (!input->Shuffleparticle) {
+        reportMissing("M_Input.Shuffleparticle");
+        return;
+    }
     GameObject& sparks = block.scene().instantiate(input->Shuffleparticle,
                                                    block.transform().position(), kIdentityRotation);
-    auto* particles = sparks.getComponent<ParticleBurst>();
-    if (!particles || !input->colorPack || !input->colorPack->has(block.BlockNumber)) return;
-    particles->material = makeMaterial(input->colorPack->NumbersColor[block.BlockNumber]);
+    auto* particles = wired(sparks.getComponent<ParticleBurst>(), "the shuffle sparks' particles");
+    const ColorScriptable* colors = wired(input->colorPack.get(), "M_Input.colorPack");
+    // A number past the colour table keeps the sparks' own colour, as the block keeps its own.
+    if (!particles || !colors || !colors->has(block.BlockNumber)) return;
+    particles->material = makeMaterial(colors->NumbersColor[block.BlockNumber]);
 }
 
 Tower* towerHolding(const Block& block) {

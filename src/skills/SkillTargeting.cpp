@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Tween.h"
 #include "skills/SkillLooks.h"
+#include "skills/SkillTiming.h"
 
 namespace zel {
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kBombFinishing = 3;
 constexpr float kBombEndSeconds = 0.5f;
-constexpr float kCheckMergeSeconds = 1.0f;
 
 const Vec3 kFirstPickScale(0.8f);
 constexpr float kFirstPickSeconds = 0.15f;
@@ -52,7 +52,7 @@ void M_Input::bombStep() {
     }
     if (BombingCounter == 2) {
         BombingCounter = kBombFinishing;
-        CheckMergeEverywhere(kCheckMergeSeconds);
+        CheckMergeEverywhere(skills::kCheckMergeSeconds);
         Handle<M_Input> self(this);
         tween::timer(Handle<Object>(this), kBombEndSeconds).onComplete([self] {
             if (M_Input* me = self.get()) me->bombEnd();
@@ -111,7 +111,7 @@ void M_Input::swapPicked() {
         }
         if (a) scaleTo(first, a->restScale());
         if (b) scaleTo(second, b->restScale());
-        if (M_Input* me = self.get()) me->CheckMergeEverywhere(kCheckMergeSeconds);
+        if (M_Input* me = self.get()) me->CheckMergeEverywhere(skills::kCheckMergeSeconds);
     });
     tween::timer(owner, kChangeEndAt).onComplete([self] {
         if (M_Input* me = self.get()) me->changeEnd();

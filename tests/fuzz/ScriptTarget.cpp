@@ -16,7 +16,8 @@ namespace {
 constexpr double kMaxFrames = 600;
 
 // The frames a line asks to run (0 for other commands; past the limit for any it cannot read).
-double framesOf(const std::string& line) {
+// A wait counts the engine's frames in its seconds, as the script runner does.
+double framesOf(const std::string& line, const Engine& engine) {
     std::istringstream in(line);
     std::string command, value;
     in >> command >> value;
@@ -24,7 +25,11 @@ double framesOf(const std::string& line) {
     // Read as the script runner reads numbers.
     double n = std::fabs(std::strtod(value.c_str(), nullptr));
     if (n != n) return kMaxFrames + 1;
-    return command == "wait" ? n * 120 : n;
+    if (command == "frames") return n;
+    // Longer than the limit in frames of any frame time under a second; and rounding so many
+    // seconds to frames would overflow.
+    if (n > kMaxFrames) return kMaxFrames + 1;
+    return static_cast<double>(engine.framesIn(n));
 }
 
 }  // namespace
@@ -38,7 +43,7 @@ int script(const std::uint8_t* data, std::size_t size) {
     std::string kept;
     double frames = 0;
     for (std::string line; std::getline(text, line);) {
-        double n = framesOf(line);
+        double n = framesOf(line, game.engine());
         if (frames + n > kMaxFrames) continue;
         frames += n;
         kept += line + "\n";

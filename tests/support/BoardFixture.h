@@ -1,7 +1,8 @@
-// A small board for the board's tests: the board's definition (def, applied by applyDef), a
-// controller and a game manager that only hold their fields for the in-tower merge (they are
-// disabled, so none of their frame work runs), a camera, and a level object with its tower
-// container and board settings, using block and tower templates shaped like the authored ones.
+// A small board for the board's tests, made from the game's own templates: the level object
+// (ground, tower container, board settings), the towers, their blocks and the merge particles
+// come from makePlayTemplates over the shipped data, or over data a test changes first. No
+// manager is built: the board's definition (def, applied by applyDef) points at the fixture's
+// own small state, which stands in for what the controller and the game manager answer.
 #pragma once
 
 #include <memory>
@@ -14,78 +15,69 @@
 #include "board/ColorScriptable.h"
 #include "board/LevelSettings.h"
 #include "board/Tower.h"
-#include "controller/M_Input.h"
-#include "game/M_Level.h"
+#include "levels/LevelSaveSystem.h"
 #include "platform/Camera.h"
 #include "platform/Physics.h"
+#include "scene/GameData.h"
+#include "scene/Templates.h"
 
 namespace zel::test {
 
 class BoardFixture {
   public:
-    // What a new tower gets from the tower template.
-    int towerHeight = 6;
-    int startBlockAmount = 3;
-    // The block template's shared material, which every block copies at its first frame.
-    std::shared_ptr<Material> blockMaterial = makeMaterial(Color(1.0f), "Block");
+    // The authored data the templates are made from. The level object is made from it at once;
+    // the tower template (its height, its start blocks) is made again when a row is built, so a
+    // test may change those until then.
+    GameData data = GameData::shipped();
+
+    // What the board's hooks answer and record.
+    int targetNumber = 15;
+    int lowestNumber = 0;
+    int towerFailures = 0;
+    int moveCuts = 0;
+    bool gameEnded = false;
+    bool skillRunning = false;
+    bool waveBeingPlaced = false;
+    bool mergeChainRunning = false;
+    int mergedScore = 0;
+    // The row as the board sees it, left to right (collectTowers fills it).
+    std::vector<Tower*> towers;
 
     explicit BoardFixture(std::uint32_t seed = 1) : h_(seed) {
         GameObject& cameraObject = scene().createObject("Main Camera");
         cameraObject.setTag("MainCamera");
-        cameraObject.transform().setPosition(Vec3(0.0f, 3.7f, -10.6f));
+        cameraObject.transform().setPosition(data.cameraPosition);
         camera = &cameraObject.addComponent<Camera>();
 
-        GameObject& managers = scene().createObject("Managers");
-        input = &managers.addComponent<M_Input>();
-        input->setEnabled(false);
-        input->startYpos = 0.5f;
-        input->perYpos = 1.0f;
-        input->colorPack = colorTable();
-        input->RandomNumberCurve = Curve::linear(0.0f, 0.0f, 1.0f, 1.0f);
-        input->RandomMultiply = 0.0f;
-        input->mergeParticle = particleTemplate();
-        level = &managers.addComponent<M_Level>();
-        level->setEnabled(false);
-        level->levelInfo.Target = 15;
-
+        PlayTemplates templates = makePlayTemplates(data);
         def.colorPack = colorTable();
         def.RandomNumberCurve = Curve::linear(0.0f, 0.0f, 1.0f, 1.0f);
         def.RandomMultiply = 0.0f;
-        def.mergeParticle = input->mergeParticle;
-        def.targetNumber = [this] { return level->levelInfo.Target; };
-        def.lowestNumber = [this] { return level->MinNumberInGame; };
-        def.towerFailed = [this] {
-            input->AllTowerFail();
-            level->IsFail = true;
-        };
-        def.moveCut = [this] { input->isBlockTask = false; };
-        def.towers = [this] {
-            std::vector<Tower*> towers;
-            for (const Handle<GameObject>& object : input->TowerList)
-                towers.push_back(object ? object->getComponent<Tower>() : nullptr);
-            return towers;
-        };
-        def.gameEnded = [this] { return input->isGameEnded; };
-        def.skillRunning = [this] { return input->SkillPart; };
-        def.waveBeingPlaced = [this] { return input->NewSetAnim; };
-        def.mergeChainRunning = [this](bool running) { input->MergeTime = running; };
-        def.mergedInto = [this](int number) { level->ScoreInt += number; };
+        def.mergeParticle = templates.mergeParticle;
+        def.targetNumber = [this] { return targetNumber; };
+        def.lowestNumber = [this] { return lowestNumber; };
+        def.towerFailed = [this] { ++towerFailures; };
+        def.moveCut = [this] { ++moveCuts; };
+        def.towers = [this] { return towers; };
+        def.gameEnded = [this] { return gameEnded; };
+        def.skillRunning = [this] { return skillRunning; };
+        def.waveBeingPlaced = [this] { return waveBeingPlaced; };
+        def.mergeChainRunning = [this](bool running) { mergeChainRunning = running; };
+        def.mergedInto = [this](int number) { mergedScore += number; };
         applyDef();
 
-        levelObject = &scene().createObject("LevelObject");
-        scene().createObject("Ground", &levelObject->transform());
-        scene().createObject("Towers", &levelObject->transform());
-        settings = &levelObject->addComponent<LevelSettings>();
-        settings->StartMinNumber = 1;
-        settings->StartMaxNumber = 2;
-        settings->TowerPrefab = towerTemplate();
+        levelObject = &scene().instantiate(templates.level);
+        settings = levelObject->getComponent<LevelSettings>();
     }
     ~BoardFixture() {
-        // The engine goes without telling its components; no stale manager is left behind.
-        M_Input::I = nullptr;
-        M_Level::I = nullptr;
+        // The engine goes without telling its components; no stale board object is left behind.
+        if (LevelSettings::I == settings) LevelSettings::I = nullptr;
+        if (LevelSaveSystem::I == levelObject->getComponent<LevelSaveSystem>())
+            LevelSaveSystem::I = nullptr;
         setBoardDef(defaultBoardDef());
     }
+    BoardFixture(const BoardFixture&) = delete;
+    BoardFixture& operator=(const BoardFixture&) = delete;
 
     // What the towers and blocks read; change it, then apply it.
     BoardDef def = defaultBoardDef();
@@ -97,29 +89,27 @@ class BoardFixture {
     Log& log() { return h_.log(); }
     void frames(int n) { h_.frames(n); }
 
-    // Builds the row through the board settings and hands the towers to the controller.
+    // Builds the row through the board settings, with a tower template made from the data as it
+    // stands now, and hands the towers to the board's definition.
     std::vector<Tower*> buildRow(int towerNumber) {
+        settings->TowerPrefab = makePlayTemplates(data).tower;
         settings->TowerNumber = towerNumber;
         settings->LevelSetter();
         return collectTowers();
     }
-    // The towers of the container, left to right, also stored in the controller's list.
+    // The towers of the container, left to right, also the row the board's definition lists.
     std::vector<Tower*> collectTowers() {
-        std::vector<Tower*> towers;
-        input->TowerList.clear();
+        towers.clear();
         for (Transform* child : settings->towerContainer()->children())
-            if (Tower* tower = child->gameObject().getComponent<Tower>()) {
-                towers.push_back(tower);
-                input->TowerList.emplace_back(&child->gameObject());
-            }
+            if (Tower* tower = child->gameObject().getComponent<Tower>()) towers.push_back(tower);
         return towers;
     }
     // A row of sized, empty towers.
     std::vector<Tower*> emptyRow(int towerNumber) {
-        startBlockAmount = 0;
-        std::vector<Tower*> towers = buildRow(towerNumber);
-        for (Tower* tower : towers) tower->TowerStarter(false, 1);
-        return towers;
+        data.tower.StartBlockAmount = 0;
+        std::vector<Tower*> row = buildRow(towerNumber);
+        for (Tower* tower : row) tower->TowerStarter(false, 1);
+        return row;
     }
 
     // A block object made from the tower's template, placed in the tower's next slot and
@@ -149,8 +139,6 @@ class BoardFixture {
     }
     static constexpr int kTableSize = 16;
 
-    M_Input* input = nullptr;
-    M_Level* level = nullptr;
     LevelSettings* settings = nullptr;
     GameObject* levelObject = nullptr;
     Camera* camera = nullptr;
@@ -160,61 +148,6 @@ class BoardFixture {
         auto table = std::make_shared<ColorScriptable>();
         for (int n = 0; n < kTableSize; ++n) table->NumbersColor.push_back(tableColor(n));
         return table;
-    }
-
-    static ObjectTemplate particleTemplate() {
-        return {"MergeParticle", [](Scene& scene) -> GameObject& {
-                    GameObject& o = scene.createObject("MergeParticle");
-                    o.addComponent<ParticleBurst>().material = makeMaterial(Color(1.0f));
-                    return o;
-                }};
-    }
-
-    // Like the authored block: a switched-off collider on the root, the cube at its rest
-    // scale as child 0, the label as child 1.
-    ObjectTemplate blockTemplate() {
-        auto material = blockMaterial;
-        return {"Block", [material](Scene& scene) -> GameObject& {
-                    GameObject& root = scene.createObject("Block");
-                    auto& collider = root.addComponent<BoxCollider>();
-                    collider.size = Vec3(0.8f, 0.65f, 0.8f);
-                    collider.setEnabled(false);
-                    GameObject& mesh = scene.createObject("Mesh", &root.transform());
-                    mesh.transform().setLocalScale(Vec3(0.8f, 0.65f, 0.8f));
-                    mesh.addComponent<MeshRenderer>(MeshRenderer::Mesh::Cube, material);
-                    // The label on the face toward the camera, as in the play scene.
-                    GameObject& label = scene.createObject("Label", &root.transform());
-                    label.transform().setLocalPosition(Vec3(0.0f, 0.0f, -0.401f));
-                    auto& block = root.addComponent<Block>();
-                    block.MeshObject = mesh;
-                    block.NumberText = label.addComponent<TextLabel3D>();
-                    block.NumberText->offset = Vec3(0.0f);
-                    return root;
-                }};
-    }
-
-    // Like the authored tower: the column as child 0, the block parent as child 1, the entry
-    // point as child 2; a box collider and the tag "Tower" on the root.
-    ObjectTemplate towerTemplate() {
-        ObjectTemplate block = blockTemplate();
-        return {"Tower", [this, block](Scene& scene) -> GameObject& {
-                    GameObject& root = scene.createObject("Tower");
-                    root.setTag("Tower");
-                    root.addComponent<BoxCollider>();
-                    GameObject& mesh = scene.createObject("TowerMesh", &root.transform());
-                    mesh.transform().setLocalPosition(Vec3(0.1f, 0.0f, 0.2f));
-                    mesh.transform().setLocalScale(Vec3(0.16f, 1.0f, 0.17f));
-                    GameObject& blockParent = scene.createObject("BlockParent", &root.transform());
-                    GameObject& entry = scene.createObject("EntryPos", &root.transform());
-                    auto& tower = root.addComponent<Tower>();
-                    tower.TowerHeight = towerHeight;
-                    tower.StartBlockAmount = startBlockAmount;
-                    tower.TowerMesh = mesh;
-                    tower.BlockParent = blockParent;
-                    tower.EntryPos = entry;
-                    tower.BlockPrefab = block;
-                    return root;
-                }};
     }
 
     Harness h_;

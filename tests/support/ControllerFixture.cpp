@@ -9,13 +9,12 @@
 #include "platform/Tap.h"
 #include "platform/TweenAnimation.h"
 #include "platform/Ui.h"
+#include "scene/GameData.h"
 
 namespace zel::test {
 
 namespace {
 
-constexpr int kTowerLayer = 8;
-constexpr int kBlockLayer = 9;
 constexpr float kTowerGap = 2.0f;
 constexpr float kColliderHeight = 6.0f;
 
@@ -26,25 +25,6 @@ std::shared_ptr<ColorScriptable> colourTable() {
     return colors;
 }
 
-// The block as the game authors it: a disabled collider on the block layer, the visible cube
-// as the first child, the label as the second.
-ObjectTemplate blockTemplate() {
-    auto material = makeMaterial(Color(1.0f), "Block");
-    return {"Block", [material](Scene& scene) -> GameObject& {
-                GameObject& root = scene.createObject("Block");
-                root.setLayer(kBlockLayer);
-                root.addComponent<BoxCollider>().setEnabled(false);
-                GameObject& mesh = scene.createObject("Mesh", &root.transform());
-                mesh.addComponent<MeshRenderer>(MeshRenderer::Mesh::Cube, material);
-                GameObject& label = scene.createObject("Label", &root.transform());
-                auto& text = label.addComponent<TextLabel3D>();
-                auto& block = root.addComponent<Block>();
-                block.MeshObject = mesh;
-                block.NumberText = text;
-                return root;
-            }};
-}
-
 TweenAnimation::Step popStep() {
     TweenAnimation::Step pop;
     pop.kind = TweenAnimation::StepKind::Scale;
@@ -52,23 +32,6 @@ TweenAnimation::Step popStep() {
     pop.to = Vec3(1.0f);
     pop.duration = 0.3f;
     return pop;
-}
-
-ObjectTemplate comboTemplate() {
-    return {"ComboEffect", [](Scene& scene) -> GameObject& {
-                GameObject& o = scene.createObject("ComboEffect");
-                o.transform().setLocalPosition(Vec3(10.0f, 20.0f, 0.0f));
-                o.addComponent<RectTransform>();
-                GameObject& text = scene.createObject("ComboText", &o.transform());
-                text.addComponent<RectTransform>();
-                text.addComponent<Text>().text = "COMBO X";
-                o.addComponent<TweenAnimation>().steps = {popStep()};
-                return o;
-            }};
-}
-
-ObjectTemplate namedTemplate(const std::string& name) {
-    return {name, [name](Scene& scene) -> GameObject& { return scene.createObject(name); }};
 }
 
 // The fixture's images are not laid out (they all sit at the screen's centre), so they let the
@@ -89,8 +52,8 @@ Text& text(Scene& scene, GameObject& parent, const std::string& name) {
 
 }  // namespace
 
-ControllerBoard::ControllerBoard(BoardLayout layout) {
-    blockTemplate_ = blockTemplate();
+ControllerBoard::ControllerBoard(BoardLayout layout)
+    : templates_(makePlayTemplates(GameData::shipped())) {
     scene().build([&] {
         buildCamera();
         buildSoundPlayer();
@@ -163,9 +126,9 @@ void ControllerBoard::buildManagers(const BoardLayout& layout) {
                        Curve::linear(0.0f, 0.7f, 1.0f, 1.0f)};
     in.RandomMultiplyFloats = {1.5f, 1.0f, 0.5f};
     in.colorPack = colourTable();
-    in.ComboEffectPrefab = comboTemplate();
-    in.mergeParticle = namedTemplate("MergeParticle");
-    in.mergeDoubleParticle = namedTemplate("MergeDoubleParticle");
+    in.ComboEffectPrefab = templates_.comboLabel;
+    in.mergeParticle = templates_.mergeParticle;
+    in.mergeDoubleParticle = templates_.mergeDoubleParticle;
     in.BombPrice = 120;
     in.ChangePrice = 90;
     in.ShufflePrice = 60;
@@ -223,28 +186,21 @@ void ControllerBoard::buildTowers(const BoardLayout& layout) {
     }
 }
 
-// Child 0 the column, child 1 the block parent, child 2 the entry point.
+// The game's tower, standing at the fixture's spacing with a collider and an entry point of
+// fixed height, so that the screen point over a tower does not depend on its height.
 GameObject& ControllerBoard::buildTower(int index, int count, int height) {
-    GameObject& root = scene().createObject("Tower" + std::to_string(index));
-    root.setTag("Tower");
-    root.setLayer(kTowerLayer);
+    GameObject& root = scene().instantiate(templates_.tower);
+    root.setName("Tower" + std::to_string(index));
     float x = (index - (count - 1) * 0.5f) * kTowerGap;
     root.transform().setPosition(Vec3(x, 0.0f, 0.0f));
-    auto& collider = root.addComponent<BoxCollider>();
+    auto& collider = *root.getComponent<BoxCollider>();
     collider.size = Vec3(1.7f, kColliderHeight, 1.0f);
     collider.centre = Vec3(0.0f, kColliderHeight * 0.5f, 0.0f);
 
-    GameObject& mesh = scene().createObject("TowerMesh", &root.transform());
-    GameObject& blockParent = scene().createObject("BlockParent", &root.transform());
-    GameObject& entry = scene().createObject("EntryPos", &root.transform());
-    entry.transform().setLocalPosition(Vec3(0.0f, kColliderHeight + kPerY, 0.0f));
-
-    auto& tower = root.addComponent<Tower>();
+    auto& tower = *root.getComponent<Tower>();
+    tower.EntryPos->transform().setLocalPosition(Vec3(0.0f, kColliderHeight + kPerY, 0.0f));
     tower.TowerHeight = height;
-    tower.TowerMesh = mesh;
-    tower.BlockParent = blockParent;
-    tower.EntryPos = entry;
-    tower.BlockPrefab = blockTemplate_;
+    tower.StartBlockAmount = 0;
     tower.perYpos = kPerY;
     tower.startYpos = kStartY;
     return root;
@@ -252,7 +208,7 @@ GameObject& ControllerBoard::buildTower(int index, int count, int height) {
 
 GameObject& ControllerBoard::addBlock(int towerIndex, int number) {
     Tower& t = tower(towerIndex);
-    GameObject& block = scene().instantiate(blockTemplate_, &t.BlockParent->transform());
+    GameObject& block = scene().instantiate(templates_.block, &t.BlockParent->transform());
     block.transform().setLocalPosition(Vec3(0.0f, kStartY + kPerY * t.blockCount(), 0.0f));
     block.getComponent<Block>()->BlockNumber = number;
     t.Blocks.push_back(block);

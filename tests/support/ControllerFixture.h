@@ -1,7 +1,8 @@
-// A small board for the controller's tests: a camera looking at a row of towers with numbered
-// blocks, the controller with round authored values, stand-ins for the game manager and the
-// saved-game system (present for their fields, switched off), the wave bar, the freeze
-// indicator, the combo label template and the skill buttons' closed images.
+// A small board for the controller's tests: a camera looking at a row of the game's own towers
+// (at a fixed spacing and touch height) with numbered blocks of the game's block template, the
+// controller with round authored values, stand-ins for the game manager and the saved-game
+// system (present for their fields, switched off), the wave bar, the freeze indicator, the
+// game's combo label and merge particles, and the skill buttons' closed images.
 #pragma once
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include "feedback/Shake.h"
 #include "game/M_Level.h"
 #include "levels/LevelSaveSystem.h"
+#include "scene/Templates.h"
 
 namespace zel::test {
 
@@ -110,7 +112,7 @@ class ControllerBoard {
     GameObject* canvas_ = nullptr;
     Image* fill_ = nullptr;
     Image* frozenFill_ = nullptr;
-    ObjectTemplate blockTemplate_;
+    PlayTemplates templates_;
     std::vector<GameObject*> towers_;
 };
 

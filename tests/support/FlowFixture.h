@@ -12,10 +12,12 @@
 
 #include "Harness.h"
 #include "board/Block.h"
+#include "board/LevelSettings.h"
 #include "board/Tower.h"
 #include "controller/M_Input.h"
 #include "game/M_Level.h"
 #include "levels/LevelSaveSystem.h"
+#include "platform/BoxCollider.h"
 #include "scene/PlayScene.h"
 
 namespace zel::test {
@@ -71,6 +73,8 @@ class FlowHarness : public Harness {
         return out;
     }
 
+    LevelSettings& levelSettings() { return *level().LevelObject->getComponent<LevelSettings>(); }
+
     // Coins now flying (created and not yet landed).
     int coinsInFlight() {
         int count = 0;
@@ -79,24 +83,22 @@ class FlowHarness : public Harness {
         return count;
     }
 
-    // A tower of the test's own beside the board: child 0 its column, child 1 the block parent,
-    // child 2 the entry point two units above, and blocks of the given numbers bottom to top.
+    // A tower of the test's own beside the board, made from the board's tower template: its
+    // entry point two units above the given blocks (numbers bottom to top). It is none of the
+    // row's towers: without the tag the controller does not list it, and it takes no touches.
     Tower& standAloneTower(Vec3 position, const std::vector<int>& numbers) {
-        GameObject& root = scene().createObject("TestTower");
+        GameObject& root = scene().instantiate(levelSettings().TowerPrefab);
+        root.setName("TestTower");
+        root.setTag("Untagged");
         root.transform().setPosition(position);
-        scene().createObject("Column", &root.transform());
-        GameObject& blockParent = scene().createObject("BlockParent", &root.transform());
-        GameObject& entry = scene().createObject("EntryPos", &root.transform());
-        entry.transform().setLocalPosition(
-            Vec3(0.0f, static_cast<float>(numbers.size()) + 2.0f, 0.0f));
-        auto& tower = root.addComponent<Tower>();
+        if (auto* collider = root.getComponent<BoxCollider>()) collider->setEnabled(false);
+        auto& tower = *root.getComponent<Tower>();
         tower.TowerHeight = 7;
-        tower.BlockParent = blockParent;
-        tower.EntryPos = entry;
-        const ObjectTemplate& blockTemplate =
-            level().LevelObject->getComponent<LevelSaveSystem>()->BlockPrefab;
+        tower.EntryPos->transform().setLocalPosition(
+            Vec3(0.0f, static_cast<float>(numbers.size()) + 2.0f, 0.0f));
         for (std::size_t i = 0; i < numbers.size(); ++i) {
-            GameObject& block = scene().instantiate(blockTemplate, &blockParent.transform());
+            GameObject& block =
+                scene().instantiate(tower.BlockPrefab, &tower.BlockParent->transform());
             block.transform().setLocalPosition(Vec3(0.0f, 0.5f + static_cast<float>(i), 0.0f));
             block.getComponent<Block>()->BlockNumber = numbers[i];
             tower.Blocks.push_back(block);

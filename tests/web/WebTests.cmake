@@ -21,7 +21,9 @@ foreach(needs_window RenderTest ScreenshotTest AppOptionsTest HeadlessScriptTest
 endforeach()
 
 add_executable(zelvora-tests ${ZEL_TEST_SUPPORT_SOURCES} ${ZEL_TEST_SOURCES})
+# stb (support/Picture.cpp) from the links to the system's header-only libraries.
 target_include_directories(zelvora-tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+target_include_directories(zelvora-tests SYSTEM PRIVATE ${ZEL_HOST_INCLUDE})
 target_compile_definitions(zelvora-tests PRIVATE
   ZEL_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
 target_link_libraries(zelvora-tests PRIVATE zel_app zel_headless gtest gtest_main gmock)
