@@ -144,7 +144,7 @@ TEST(BlockColor, EachBlockFollowsItsOwnNumberAndOneOutsideTheTableKeepsItsColour
 
 TEST(BlockFail, EveryBlockOfEveryTowerSettlesOnMidGrey) {
     BoardFixture f;
-    f.data.StartBlockAmount = 3;
+    f.data.tower.StartBlockAmount = 3;
     std::vector<Tower*> towers = f.buildRow(3);
     for (Tower* tower : towers) tower->TowerStarter(false, 1);
     f.frames(1);

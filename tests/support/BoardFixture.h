@@ -107,7 +107,7 @@ class BoardFixture {
     }
     // A row of sized, empty towers.
     std::vector<Tower*> emptyRow(int towerNumber) {
-        data.StartBlockAmount = 0;
+        data.tower.StartBlockAmount = 0;
         std::vector<Tower*> row = buildRow(towerNumber);
         for (Tower* tower : row) tower->TowerStarter(false, 1);
         return row;
