@@ -152,7 +152,7 @@ TEST(BoardBuild, BoardThatCannotPassIsKeptAtTheBound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FlowHarness h(false, [&](GameData& d) { d.StartBlockAmount = c.startBlocks; });
+        FlowHarness h(false, [&](GameData& d) { d.tower.StartBlockAmount = c.startBlocks; });
         h.setPrefs({{"FirstOpen", c.firstOpen}, {"MoneyAmount", 1000}, {"StartPointsCheck5", 1}});
         h.begin();
         h.level().PlayButton(c.paidStart);

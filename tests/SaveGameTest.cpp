@@ -234,8 +234,8 @@ TEST(SavedGame, GroundPiecesFollowTheRestoredRow) {
         Vec3 bottom = h.saver().BottomGroundBlock->transform().localScale();
         Vec3 wantTop(1.0f), wantBottom(1.0f);
         if (c.sizeIndex >= 0) {
-            wantTop = Vec3(d.TopBlockSizes[c.sizeIndex], 1.0f, 1.0f);
-            wantBottom = Vec3(d.BottomBlockSizes[c.sizeIndex], 1.0f, 1.3f);
+            wantTop = Vec3(d.save.TopBlockSizes[c.sizeIndex], 1.0f, 1.0f);
+            wantBottom = Vec3(d.save.BottomBlockSizes[c.sizeIndex], 1.0f, 1.3f);
         }
         EXPECT_EQ(top, wantTop);
         EXPECT_EQ(bottom, wantBottom);
@@ -263,7 +263,7 @@ TEST(Autosave, SavesANewBoardAtOnceThenEveryPeriod) {
 TEST(Autosave, SavesInTheFirstFrameAfterAWave) {
     for (float perTime : {0.0f, 3600.0f}) {
         SCOPED_TRACE(perTime);
-        SaveHarness h(false, dataWith([&](GameData& d) { d.perTime = perTime; }));
+        SaveHarness h(false, dataWith([&](GameData& d) { d.save.perTime = perTime; }));
         h.script("button PlayButton 1\nframes 3\n");
         int before = h.saves();
         h.script("button NewSetButton\n");
@@ -288,7 +288,7 @@ TEST(Autosave, SavesInTheFirstFrameAfterAWave) {
 // With a period of zero every allowed frame saves: none may catch a block lifted, flying or
 // merging, and quitting then keeps the last settled board.
 TEST(Autosave, WaitsWhileABlockIsLiftedFlyingOrMerging) {
-    auto data = dataWith([](GameData& d) { d.perTime = 0.0f; });
+    auto data = dataWith([](GameData& d) { d.save.perTime = 0.0f; });
     SavedGame game{.towers = {{{slot(0), 1}, {slot(1), 2}}, {{slot(0), 2}}, {{slot(0), 3}}}};
     SaveHarness h(false, game.toJson().dump(), data);
     h.frames(3);
@@ -324,7 +324,7 @@ TEST(Autosave, WaitsWhileABlockIsLiftedFlyingOrMerging) {
 TEST(Autosave, SavesAtOnceWhenPutAsideOrQuitting) {
     for (bool putAside : {true, false}) {
         SCOPED_TRACE(putAside ? "put aside" : "quit");
-        SaveHarness h(false, dataWith([](GameData& d) { d.perTime = 3600.0f; }));
+        SaveHarness h(false, dataWith([](GameData& d) { d.save.perTime = 3600.0f; }));
         h.script("button PlayButton 1\nframes 3\ntap-tower 0\ntap-tower 1\nwait 2\n");
         int before = h.saves();
         json board = h.state()["towers"];

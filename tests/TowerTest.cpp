@@ -19,7 +19,7 @@ void expectVec3(Vec3 actual, Vec3 expected, const std::string& what) {
 
 TEST(TowerSize, ColumnColliderAndEntryFollowTheHeightAndSlotGeometry) {
     BoardFixture f;
-    f.data.TowerHeight = 6;
+    f.data.tower.TowerHeight = 6;
     std::vector<Tower*> towers = f.buildRow(3);
     for (Tower* tower : towers) {
         // A column placed off the tower's centre and thinned, to see that sizing keeps that.
@@ -59,7 +59,7 @@ TEST(TowerSize, UsesTheBoardsSlotGeometry) {
     f.def.startYpos = 0.42f;
     f.def.perYpos = 0.7f;
     f.applyDef();
-    f.data.TowerHeight = 7;
+    f.data.tower.TowerHeight = 7;
     Tower& tower = *f.buildRow(3)[1];
     tower.TowerSizeSetter();
     float h = 0.42f + (0.7f * 0.5f * 7.0f - 0.2f);
@@ -70,7 +70,7 @@ TEST(TowerSize, UsesTheBoardsSlotGeometry) {
 TEST(TowerFill, RandomFillNeverStacksEqualNumbers) {
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         BoardFixture f(seed);
-        f.data.StartBlockAmount = 6;
+        f.data.tower.StartBlockAmount = 6;
         f.settings->StartMinNumber = 2;
         f.settings->StartMaxNumber = 5;
         std::vector<Tower*> towers = f.buildRow(3);
@@ -101,7 +101,7 @@ TEST(TowerFill, RandomFillMayRepeatAcrossAGapAndAcrossTowers) {
     bool equalBottoms = false;
     for (std::uint32_t seed = 1; seed <= 10; ++seed) {
         BoardFixture f(seed);
-        f.data.StartBlockAmount = 3;
+        f.data.tower.StartBlockAmount = 3;
         std::vector<Tower*> towers = f.buildRow(3);
         for (Tower* tower : towers) tower->TowerStarter(false, 1);
         for (Tower* tower : towers) {
@@ -117,7 +117,7 @@ TEST(TowerFill, RandomFillMayRepeatAcrossAGapAndAcrossTowers) {
 
 TEST(TowerFill, FirstOpenFillCountsDownAndIsStored) {
     BoardFixture f;
-    f.data.StartBlockAmount = 4;
+    f.data.tower.StartBlockAmount = 4;
     std::vector<Tower*> towers = f.buildRow(3);
     for (Tower* tower : towers) tower->TowerStarter(false, 0);
     for (Tower* tower : towers) {
@@ -140,7 +140,7 @@ TEST(TowerFill, NoStartBlocksOrAnOddPreferenceLeavesTheTowerEmpty) {
                           {.startBlocks = 3, .loadFromSave = false, .firstOpen = -1}};
     for (const Case& c : cases) {
         BoardFixture f;
-        f.data.StartBlockAmount = c.startBlocks;
+        f.data.tower.StartBlockAmount = c.startBlocks;
         Tower& tower = *f.buildRow(3)[0];
         tower.TowerStarter(c.loadFromSave, c.firstOpen);
         f.frames(1);
@@ -151,7 +151,7 @@ TEST(TowerFill, NoStartBlocksOrAnOddPreferenceLeavesTheTowerEmpty) {
 
 TEST(TowerFill, RefillingReplacesTheEarlierBlocks) {
     BoardFixture f;
-    f.data.StartBlockAmount = 3;
+    f.data.tower.StartBlockAmount = 3;
     Tower& tower = *f.buildRow(3)[0];
     tower.TowerStarter(false, 1);
     std::vector<Handle<GameObject>> first = tower.Blocks;
@@ -168,7 +168,7 @@ TEST(TowerFill, RefillingReplacesTheEarlierBlocks) {
 TEST(TowerFill, ASingleNumberRangeEndsWithAWarning) {
     // Authored data that does this is refused at load; the fill still has to finish.
     BoardFixture f;
-    f.data.StartBlockAmount = 3;
+    f.data.tower.StartBlockAmount = 3;
     f.settings->StartMinNumber = 2;
     f.settings->StartMaxNumber = 2;
     Tower& tower = *f.buildRow(3)[0];
@@ -179,7 +179,7 @@ TEST(TowerFill, ASingleNumberRangeEndsWithAWarning) {
 
 TEST(TowerRestore, PlacedBlocksAreListedByHeight) {
     BoardFixture f;
-    f.data.StartBlockAmount = 0;
+    f.data.tower.StartBlockAmount = 0;
     Tower& tower = *f.buildRow(3)[0];
     tower.TowerSizeSetter();
     // Children in the order a saved game might leave them; two share a height.
@@ -203,7 +203,7 @@ TEST(TowerRestore, PlacedBlocksAreListedByHeight) {
 
 TEST(TowerRestore, ListsEachBlockOnceAndSkipsBlocksOnTheirWayOut) {
     BoardFixture f;
-    f.data.StartBlockAmount = 2;
+    f.data.tower.StartBlockAmount = 2;
     Tower& tower = *f.buildRow(3)[0];
     tower.TowerStarter(false, 1);  // an earlier fill, destroyed by the restore below
     GameObject& placed = f.scene().instantiate(tower.BlockPrefab, &tower.BlockParent->transform());
@@ -223,7 +223,7 @@ TEST(TowerRestore, ListsEachBlockOnceAndSkipsBlocksOnTheirWayOut) {
 
 TEST(TowerFail, FailedTowerTakesNoTouchesAndGreysEveryBlockAlsoLaterOnes) {
     BoardFixture f;
-    f.data.StartBlockAmount = 2;
+    f.data.tower.StartBlockAmount = 2;
     std::vector<Tower*> towers = f.buildRow(3);
     for (Tower* tower : towers) tower->TowerStarter(false, 1);
     f.frames(1);
@@ -269,7 +269,7 @@ TEST(TowerRow, TowersStandAtTheirGapFromTheFirst) {
 TEST(TowerRow, HeightOverrideAppliesBeforeSizing) {
     for (int manual : {0, 8}) {
         BoardFixture f;
-        f.data.TowerHeight = 6;
+        f.data.tower.TowerHeight = 6;
         f.settings->ManuelTowerHeight = manual;
         for (Tower* tower : f.buildRow(3)) {
             EXPECT_EQ(tower->TowerHeight, manual == 0 ? 6 : 8);

@@ -31,7 +31,7 @@ Tower& towerWith(BoardFixture& f, const std::vector<int>& numbers, int index = 0
 TEST(WaveFill, NewBottomBlockNeverEqualsTheOneAboveAndStaysInRange) {
     for (std::uint32_t seed = 1; seed <= 5; ++seed) {
         BoardFixture f(seed);
-        f.data.TowerHeight = 1000;
+        f.data.tower.TowerHeight = 1000;
         // Draws spread from 0 to 18, so both ends of the range are tested.
         f.def.RandomNumberCurve = Curve::linear(0.0f, 0.0f, 1.0f, 1.5f);
         f.def.RandomMultiply = 0.0f;
@@ -169,7 +169,7 @@ TEST(WaveFill, RedrawsEndAtTheNearestAllowedNumber) {
 
 TEST(WaveFill, OverflowThrowsTheTopBlockAndLosesTheGame) {
     BoardFixture f;
-    f.data.TowerHeight = 5;
+    f.data.tower.TowerHeight = 5;
     drawAlways(f, 4.0f);
     std::vector<Tower*> towers = f.emptyRow(3);
     Tower& tower = *towers[2];  // at x = 1.75: thrown toward the middle and the front
@@ -208,7 +208,7 @@ TEST(WaveFill, OverflowThrowsTheTopBlockAndLosesTheGame) {
 
 TEST(WaveFill, FullTowerThatDoesNotOverflowKeepsPlaying) {
     BoardFixture f;
-    f.data.TowerHeight = 5;
+    f.data.tower.TowerHeight = 5;
     drawAlways(f, 4.0f);
     Tower& tower = towerWith(f, {1, 2, 1, 2});
     tower.NewSetTower(1.0f, false);

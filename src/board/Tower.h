@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "board/TowerData.h"
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
 #include "platform/Routine.h"
@@ -14,11 +15,10 @@ namespace zel {
 
 class Block;
 
-class Tower : public Component {
+// The height and start block count are the TowerData base.
+class Tower : public Component, public TowerData {
   public:
     // Authored.
-    int TowerHeight = 1;
-    int StartBlockAmount = 0;
     Handle<GameObject> TowerMesh;
     std::vector<Handle<GameObject>> Blocks;
     Handle<GameObject> EntryPos;

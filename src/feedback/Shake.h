@@ -2,17 +2,16 @@
 // authored curve. The main camera has one; every merge asks for a shake.
 #pragma once
 
-#include "platform/Curve.h"
+#include "feedback/ShakeData.h"
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
 
 namespace zel {
 
-class Shake : public Component {
+// The curve and duration are the ShakeData base.
+class Shake : public Component, public ShakeData {
   public:
-    bool start_ = false;  // `start`: the request flag
-    Curve curve;
-    float duration = 0.5f;
+    bool start_ = false;            // `start`: the request flag
     Vec3 startlocalPosition{0.0f};  // rest position, world coordinates
 
     void start() override;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "levels/AutosaveData.h"
 #include "levels/LevelType.h"
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
@@ -20,18 +21,16 @@ namespace zel {
 
 class Tower;
 
-class LevelSaveSystem : public Component {
+// The autosave period and the ground pieces' widths are the AutosaveData base.
+class LevelSaveSystem : public Component, public AutosaveData {
   public:
     static inline thread_local LevelSaveSystem* I = nullptr;
 
     ObjectTemplate BlockPrefab;
     Handle<GameObject> LevelObject;
-    float perTime = 5.0f;
     float timeCounter = 0.0f;
     Handle<GameObject> TopGroundBlock;
     Handle<GameObject> BottomGroundBlock;
-    std::vector<float> TopBlockSizes;
-    std::vector<float> BottomBlockSizes;
     // The height of the tower template: a saved tower may hold no more (the game never saves a
     // lost board, the only one with a tower over its height).
     int TowerHeight = 0;

@@ -1,14 +1,10 @@
 #include "scene/GameData.h"
 
 #include <cmath>
-#include <cstdint>
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/Audio.h"
 #include "platform/Log.h"
+#include "scene/DataReader.h"
 
 namespace zel {
 
@@ -17,172 +13,9 @@ using nlohmann::json;
 
 namespace {
 
-// Follows the parse of a file that failed, to name the field where it went wrong: keys and
-// list positions of the values open at that point.
-class FieldPathTracker : public nlohmann::json_sax<json> {
-  public:
-    std::string path;  // the field at the error, empty at the top
-
-    bool null() override { return value(); }
-    bool boolean(bool) override { return value(); }
-    bool number_integer(number_integer_t) override { return value(); }
-    bool number_unsigned(number_unsigned_t) override { return value(); }
-    bool number_float(number_float_t, const string_t&) override { return value(); }
-    bool string(string_t&) override { return value(); }
-    bool binary(binary_t&) override { return value(); }
-    bool start_object(std::size_t) override { return open(false); }
-    bool start_array(std::size_t) override { return open(true); }
-    bool end_object() override { return close(); }
-    bool end_array() override { return close(); }
-    bool key(string_t& k) override {
-        if (!frames_.empty()) frames_.back().key = k;
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        for (std::size_t i = 0; i < frames_.size(); ++i) {
-            const Frame& f = frames_[i];
-            // The innermost list has not counted the value that failed.
-            long index = i + 1 == frames_.size() ? f.count : f.count - 1;
-            if (f.isList)
-                path += "[" + std::to_string(index) + "]";
-            else if (!f.key.empty())
-                path += (path.empty() ? "" : ".") + f.key;
-        }
-        return false;
-    }
-
-  private:
-    struct Frame {
-        bool isList;
-        long count = 0;
-        std::string key;
-    };
-    bool value() {
-        if (!frames_.empty() && frames_.back().isList) ++frames_.back().count;
-        return true;
-    }
-    bool open(bool isList) {
-        value();
-        frames_.push_back({isList, 0, {}});
-        return true;
-    }
-    bool close() {
-        frames_.pop_back();
-        return true;
-    }
-    std::vector<Frame> frames_;
-};
-
-// The library's message without its "[json.exception...]" tag.
-std::string libraryMessage(const std::exception& e) {
-    std::string text = e.what();
-    if (auto end = text.find("] ");
-        text.rfind("[json.exception", 0) == 0 && end != std::string::npos)
-        text.erase(0, end + 2);
-    return text;
-}
-
-// Reads fields of one authored file, naming the file (by its full path) and the field in
-// every error.
-class Reader {
-  public:
-    Reader(fs::path file) : file_(std::move(file)) {
-        std::ifstream in(file_, std::ios::binary);
-        if (!in) fail("", "cannot be read");
-        std::ostringstream text;
-        text << in.rdbuf();
-        try {
-            root_ = json::parse(text.str());
-        } catch (const json::exception& e) {
-            FieldPathTracker tracker;
-            const std::string contents = text.str();
-            json::sax_parse(contents, &tracker);
-            fail(tracker.path, "is not valid JSON: " + libraryMessage(e));
-        }
-    }
-
-    const json& root() const { return root_; }
-
-    [[noreturn]] void fail(const std::string& field, const std::string& problem) const {
-        std::string where = file_.string();
-        if (!field.empty()) where += ": field '" + field + "'";
-        throw DataError(where + " " + problem);
-    }
-
-    const json& at(const json& obj, const std::string& key, const std::string& path) const {
-        if (!obj.is_object() || !obj.contains(key)) fail(path, "is missing");
-        return obj.at(key);
-    }
-
-    double number(const json& obj, const std::string& key, const std::string& path, double min,
-                  double max) const {
-        const json& v = at(obj, key, path);
-        if (!v.is_number()) fail(path, "must be a number");
-        double d = v.get<double>();
-        if (!std::isfinite(d) || d < min || d > max)
-            fail(path, "is " + v.dump() + ", outside " + range(min, max));
-        return d;
-    }
-
-    int integer(const json& obj, const std::string& key, const std::string& path, int min,
-                int max) const {
-        return integerValue(at(obj, key, path), path, min, max);
-    }
-
-    int integerValue(const json& v, const std::string& path, int min, int max) const {
-        if (!v.is_number_integer()) fail(path, "must be a whole number");
-        // Read as the kind it is, so that no large number wraps into the range.
-        bool inRange = v.is_number_unsigned()
-                           ? max >= 0 &&
-                                 v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) &&
-                                 static_cast<std::int64_t>(v.get<std::uint64_t>()) >= min
-                           : v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
-        if (!inRange) fail(path, "is " + v.dump() + ", outside " + range(min, max));
-        return static_cast<int>(v.get<std::int64_t>());
-    }
-
-    bool boolean(const json& obj, const std::string& key, const std::string& path) const {
-        const json& v = at(obj, key, path);
-        if (!v.is_boolean()) fail(path, "must be true or false");
-        return v.get<bool>();
-    }
-
-    std::string text(const json& obj, const std::string& key, const std::string& path) const {
-        const json& v = at(obj, key, path);
-        if (!v.is_string()) fail(path, "must be a string");
-        return v.get<std::string>();
-    }
-
-    const json& array(const json& obj, const std::string& key, const std::string& path,
-                      std::size_t minSize) const {
-        const json& v = at(obj, key, path);
-        if (!v.is_array()) fail(path, "must be a list");
-        if (v.size() < minSize)
-            fail(path, "needs at least " + std::to_string(minSize) + " entries");
-        return v;
-    }
-
-    Curve curve(const json& v, const std::string& path) const {
-        try {
-            return Curve::fromJson(v, path);
-        } catch (const std::exception& e) {
-            throw DataError(file_.string() + ": " + e.what());
-        }
-    }
-
-  private:
-    static std::string range(double min, double max) {
-        std::ostringstream s;
-        s << min << " to " << max;
-        return s.str();
-    }
-    fs::path file_;
-    json root_;
-};
-
 constexpr int kBig = 1000000;
 
-Color parseColor(const Reader& r, const json& v, const std::string& path) {
+Color parseColor(const DataReader& r, const json& v, const std::string& path) {
     if (!v.is_string()) r.fail(path, "must be a colour like \"#RRGGBB\"");
     std::string s = v.get<std::string>();
     if (s.size() != 7 || s[0] != '#' ||
@@ -192,7 +25,7 @@ Color parseColor(const Reader& r, const json& v, const std::string& path) {
     return Color(channel(0), channel(1), channel(2), 1.0f);
 }
 
-SceneFlags readScene(const Reader& r, const json& scenes, const std::string& name) {
+SceneFlags readScene(const DataReader& r, const json& scenes, const std::string& name) {
     std::string p = "scenes." + name;
     const json& s = r.at(scenes, name, p);
     SceneFlags f;
@@ -204,7 +37,7 @@ SceneFlags readScene(const Reader& r, const json& scenes, const std::string& nam
     return f;
 }
 
-std::vector<Curve> readCurves(const Reader& r, const json& obj, const std::string& key,
+std::vector<Curve> readCurves(const DataReader& r, const json& obj, const std::string& key,
                               const std::string& path) {
     std::vector<Curve> out;
     const json& list = r.array(obj, key, path, 3);
@@ -213,7 +46,7 @@ std::vector<Curve> readCurves(const Reader& r, const json& obj, const std::strin
     return out;
 }
 
-std::vector<float> readFloats(const Reader& r, const json& obj, const std::string& key,
+std::vector<float> readFloats(const DataReader& r, const json& obj, const std::string& key,
                               const std::string& path, std::size_t minSize, double min,
                               double max) {
     std::vector<float> out;
@@ -228,7 +61,7 @@ std::vector<float> readFloats(const Reader& r, const json& obj, const std::strin
     return out;
 }
 
-ControllerData readController(const Reader& r, const json& root) {
+ControllerData readController(const DataReader& r, const json& root) {
     const json& c = r.at(root, "controller", "controller");
     auto number = [&](const char* key, double min, double max) {
         return static_cast<float>(r.number(c, key, std::string("controller.") + key, min, max));
@@ -260,18 +93,20 @@ ControllerData readController(const Reader& r, const json& root) {
     return ctl;
 }
 
-void readTower(const Reader& r, const json& root, GameData& d) {
+TowerData readTower(const DataReader& r, const json& root) {
     const json& t = r.at(root, "tower", "tower");
-    d.TowerHeight = r.integer(t, "TowerHeight", "tower.TowerHeight", 1, 50);
-    d.StartBlockAmount = r.integer(t, "StartBlockAmount", "tower.StartBlockAmount", 0, 50);
-    if (d.StartBlockAmount == 0)
+    TowerData tower;
+    tower.TowerHeight = r.integer(t, "TowerHeight", "tower.TowerHeight", 1, 50);
+    tower.StartBlockAmount = r.integer(t, "StartBlockAmount", "tower.StartBlockAmount", 0, 50);
+    if (tower.StartBlockAmount == 0)
         r.fail("tower.StartBlockAmount",
                "is 0: every tower would start empty and no board could ever start");
-    if (d.StartBlockAmount > d.TowerHeight)
+    if (tower.StartBlockAmount > tower.TowerHeight)
         r.fail("tower.StartBlockAmount", "is more than tower.TowerHeight");
+    return tower;
 }
 
-LevelSettingsData readLevelSettings(const Reader& r, const json& root) {
+LevelSettingsData readLevelSettings(const DataReader& r, const json& root) {
     const json& ls = r.at(root, "levelSettings", "levelSettings");
     LevelSettingsData s;
     s.StartMinNumber = r.integer(ls, "StartMinNumber", "levelSettings.StartMinNumber", 1, 14);
@@ -282,7 +117,7 @@ LevelSettingsData readLevelSettings(const Reader& r, const json& root) {
 }
 
 // After readTower: a manual height must hold the start blocks.
-GameManagerData readGameManager(const Reader& r, const json& root, int startBlockAmount) {
+GameManagerData readGameManager(const DataReader& r, const json& root, int startBlockAmount) {
     const json& g = r.at(root, "game", "game");
     GameManagerData m;
     const json& prices = r.array(g, "StartPrices", "game.StartPrices", 2);
@@ -300,20 +135,25 @@ GameManagerData readGameManager(const Reader& r, const json& root, int startBloc
     return m;
 }
 
-void readSave(const Reader& r, const json& root, GameData& d) {
+AutosaveData readSave(const DataReader& r, const json& root) {
     const json& s = r.at(root, "save", "save");
-    d.perTime = static_cast<float>(r.number(s, "perTime", "save.perTime", 0, 3600));
-    d.TopBlockSizes = readFloats(r, s, "TopBlockSizes", "save.TopBlockSizes", 3, 0, 100);
-    d.BottomBlockSizes = readFloats(r, s, "BottomBlockSizes", "save.BottomBlockSizes", 3, 0, 100);
+    AutosaveData save;
+    save.perTime = static_cast<float>(r.number(s, "perTime", "save.perTime", 0, 3600));
+    save.TopBlockSizes = readFloats(r, s, "TopBlockSizes", "save.TopBlockSizes", 3, 0, 100);
+    save.BottomBlockSizes =
+        readFloats(r, s, "BottomBlockSizes", "save.BottomBlockSizes", 3, 0, 100);
+    return save;
 }
 
-void readShake(const Reader& r, const json& root, GameData& d) {
+ShakeData readShake(const DataReader& r, const json& root) {
     const json& sh = r.at(root, "shake", "shake");
-    d.shakeDuration = static_cast<float>(r.number(sh, "duration", "shake.duration", 0, 10));
-    d.shakeCurve = r.curve(r.at(sh, "curve", "shake.curve"), "shake.curve");
+    ShakeData shake;
+    shake.duration = static_cast<float>(r.number(sh, "duration", "shake.duration", 0, 10));
+    shake.curve = r.curve(r.at(sh, "curve", "shake.curve"), "shake.curve");
+    return shake;
 }
 
-void readCamera(const Reader& r, const json& root, GameData& d) {
+void readCamera(const DataReader& r, const json& root, GameData& d) {
     const json& cam = r.at(root, "camera", "camera");
     const json& pos = r.array(cam, "position", "camera.position", 3);
     for (int i = 0; i < 3; ++i) {
@@ -327,7 +167,7 @@ void readCamera(const Reader& r, const json& root, GameData& d) {
         static_cast<float>(r.number(cam, "fieldOfView", "camera.fieldOfView", 10, 120));
 }
 
-std::shared_ptr<ColorScriptable> readColors(const Reader& r, const json& root) {
+std::shared_ptr<ColorScriptable> readColors(const DataReader& r, const json& root) {
     const json& colors = r.array(root, "colors", "colors", 2);
     auto pack = std::make_shared<ColorScriptable>();
     for (std::size_t i = 0; i < colors.size(); ++i)
@@ -337,17 +177,17 @@ std::shared_ptr<ColorScriptable> readColors(const Reader& r, const json& root) {
 
 // game.json, section by section, in the order of the file.
 void readGame(GameData& d, const fs::path& dir) {
-    Reader r(dir / "game.json");
+    DataReader r(dir / "game.json");
     const json& root = r.root();
     const json& scenes = r.at(root, "scenes", "scenes");
     d.endless = readScene(r, scenes, "endless");
     d.levels = readScene(r, scenes, "levels");
     d.controller = readController(r, root);
-    readTower(r, root, d);
+    d.tower = readTower(r, root);
     d.levelSettings = readLevelSettings(r, root);
-    d.game = readGameManager(r, root, d.StartBlockAmount);
-    readSave(r, root, d);
-    readShake(r, root, d);
+    d.game = readGameManager(r, root, d.tower.StartBlockAmount);
+    d.save = readSave(r, root);
+    d.shake = readShake(r, root);
     readCamera(r, root, d);
     d.colors = readColors(r, root);
 }
@@ -356,43 +196,50 @@ int highestColoured(const GameData& d) {
     return static_cast<int>(d.colors->NumbersColor.size()) - 1;
 }
 
-void readLevels(GameData& d, const fs::path& dir) {
-    Reader r(dir / "levels.json");
-    const json& root = r.root();
-    const json& diffs = r.array(root, "difficulties", "difficulties", 1);
-    for (std::size_t i = 0; i < diffs.size(); ++i) {
-        std::string p = "difficulties[" + std::to_string(i) + "]";
-        LevelInfo::DifficultyParams dp;
-        dp.DifficualtyLevel =
-            r.integer(diffs[i], "DifficualtyLevel", p + ".DifficualtyLevel", -kBig, kBig);
-        dp.RandomCurves = readCurves(r, diffs[i], "RandomCurves", p + ".RandomCurves");
-        dp.RandomMultiplyFloat = readFloats(r, diffs[i], "RandomMultiplyFloat",
-                                            p + ".RandomMultiplyFloat", 3, -100, 100);
-        d.difficulties.push_back(std::move(dp));
-    }
-    const json& levels = r.array(root, "levels", "levels", 1);
+LevelInfo::DifficultyParams readDifficulty(const DataReader& r, const json& entry,
+                                           const std::string& p) {
+    LevelInfo::DifficultyParams dp;
+    dp.DifficualtyLevel =
+        r.integer(entry, "DifficualtyLevel", p + ".DifficualtyLevel", -kBig, kBig);
+    dp.RandomCurves = readCurves(r, entry, "RandomCurves", p + ".RandomCurves");
+    dp.RandomMultiplyFloat =
+        readFloats(r, entry, "RandomMultiplyFloat", p + ".RandomMultiplyFloat", 3, -100, 100);
+    return dp;
+}
+
+// After the colours, the tower and the difficulties, which bound a level's fields.
+LevelInfo::LevelParams readLevel(const DataReader& r, const json& l, const std::string& p,
+                                 const GameData& d) {
     // Merges raise numbers up to the target, so the colour table must reach it.
     int maxTarget = std::min(highestColoured(d), 15);
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        std::string p = "levels[" + std::to_string(i) + "]";
-        const json& l = levels[i];
-        LevelInfo::LevelParams lp;
-        lp.name = r.text(l, "name", p + ".name");
-        lp.TowerAmount = r.integer(l, "TowerAmount", p + ".TowerAmount", 1, 12);
-        lp.Target = r.integer(l, "Target", p + ".Target", 2, maxTarget);
-        lp.TargetAmount = r.integer(l, "TargetAmount", p + ".TargetAmount", 1, kBig);
-        lp.Wave = r.integer(l, "Wave", p + ".Wave", 0, kBig);
-        lp.WaveTime = r.integer(l, "WaveTime", p + ".WaveTime", 1, 3600);
-        lp.StartWith = r.integer(l, "StartWith", p + ".StartWith", 1, 14);
-        lp.difficulty = r.integer(l, "difficulty", p + ".difficulty", 1,
-                                  static_cast<int>(d.difficulties.size()));
-        // A start range of the single number 2 cannot fill a tower of two or more blocks
-        // without two equal neighbours.
-        if (lp.StartWith == 2 && d.StartBlockAmount >= 2)
-            r.fail(p + ".StartWith",
-                   "is 2: the start range 2 to 2 cannot fill towers of two or more start blocks");
-        d.levelTable.push_back(std::move(lp));
-    }
+    LevelInfo::LevelParams lp;
+    lp.name = r.text(l, "name", p + ".name");
+    lp.TowerAmount = r.integer(l, "TowerAmount", p + ".TowerAmount", 1, 12);
+    lp.Target = r.integer(l, "Target", p + ".Target", 2, maxTarget);
+    lp.TargetAmount = r.integer(l, "TargetAmount", p + ".TargetAmount", 1, kBig);
+    lp.Wave = r.integer(l, "Wave", p + ".Wave", 0, kBig);
+    lp.WaveTime = r.integer(l, "WaveTime", p + ".WaveTime", 1, 3600);
+    lp.StartWith = r.integer(l, "StartWith", p + ".StartWith", 1, 14);
+    lp.difficulty =
+        r.integer(l, "difficulty", p + ".difficulty", 1, static_cast<int>(d.difficulties.size()));
+    // A start range of the single number 2 cannot fill a tower of two or more blocks without
+    // two equal neighbours.
+    if (lp.StartWith == 2 && d.tower.StartBlockAmount >= 2)
+        r.fail(p + ".StartWith",
+               "is 2: the start range 2 to 2 cannot fill towers of two or more start blocks");
+    return lp;
+}
+
+void readLevels(GameData& d, const fs::path& dir) {
+    DataReader r(dir / "levels.json");
+    const json& root = r.root();
+    const json& diffs = r.array(root, "difficulties", "difficulties", 1);
+    for (std::size_t i = 0; i < diffs.size(); ++i)
+        d.difficulties.push_back(
+            readDifficulty(r, diffs[i], "difficulties[" + std::to_string(i) + "]"));
+    const json& levels = r.array(root, "levels", "levels", 1);
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        d.levelTable.push_back(readLevel(r, levels[i], "levels[" + std::to_string(i) + "]", d));
     // The very first game fills every tower with the same fixed numbers, which never holds a
     // start number exactly once; the first level must therefore start plainly.
     if (d.levelTable.front().StartWith != 1)
@@ -401,39 +248,44 @@ void readLevels(GameData& d, const fs::path& dir) {
                "a start-number test");
 }
 
-void readSounds(GameData& d, const fs::path& dir) {
-    Reader r(dir / "sounds.json");
-    d.sounds = std::make_shared<SoundPackSO>();
-    const json& groups = r.array(r.root(), "soundEffectGroups", "soundEffectGroups", 1);
+// One clip of a group, loaded from assets/sounds (a plain file name only).
+SoundEffect readSoundEffect(const DataReader& r, const json& entry, const std::string& q,
+                            const fs::path& dir) {
     Log log;
     log.setEcho(false);
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        std::string p = "soundEffectGroups[" + std::to_string(i) + "]";
-        SoundEffectGroup g;
-        g.name = r.text(groups[i], "name", p + ".name");
-        const json& effects = r.array(groups[i], "soundEffects", p + ".soundEffects", 0);
-        for (std::size_t k = 0; k < effects.size(); ++k) {
-            std::string q = p + ".soundEffects[" + std::to_string(k) + "]";
-            SoundEffect e;
-            std::string clip = r.text(effects[k], "audioClip", q + ".audioClip");
-            if (clip.find_first_of("/\\") != std::string::npos ||
-                clip.find("..") != std::string::npos)
-                r.fail(q + ".audioClip", "must be a file name in assets/sounds");
-            e.audioClip = AudioClip::loadWav(dir / "sounds" / clip, log);
-            if (!e.audioClip)
-                r.fail(q + ".audioClip", "\"" + clip + "\" could not be loaded: " +
-                                             (log.lines().empty() ? "" : log.lines().back().text));
-            e.volumeScale =
-                static_cast<float>(r.number(effects[k], "volumeScale", q + ".volumeScale", 0, 4));
-            e.minPitch =
-                static_cast<float>(r.number(effects[k], "minPitch", q + ".minPitch", 0.1, 4));
-            e.maxPitch = static_cast<float>(
-                r.number(effects[k], "maxPitch", q + ".maxPitch", e.minPitch, 4));
-            g.soundEffects.push_back(std::move(e));
-        }
-        g.GenerateName();
-        d.sounds->soundEffectGroups.push_back(std::move(g));
-    }
+    SoundEffect e;
+    std::string clip = r.text(entry, "audioClip", q + ".audioClip");
+    if (clip.find_first_of("/\\") != std::string::npos || clip.find("..") != std::string::npos)
+        r.fail(q + ".audioClip", "must be a file name in assets/sounds");
+    e.audioClip = AudioClip::loadWav(dir / "sounds" / clip, log);
+    if (!e.audioClip)
+        r.fail(q + ".audioClip", "\"" + clip + "\" could not be loaded: " +
+                                     (log.lines().empty() ? "" : log.lines().back().text));
+    e.volumeScale = static_cast<float>(r.number(entry, "volumeScale", q + ".volumeScale", 0, 4));
+    e.minPitch = static_cast<float>(r.number(entry, "minPitch", q + ".minPitch", 0.1, 4));
+    e.maxPitch = static_cast<float>(r.number(entry, "maxPitch", q + ".maxPitch", e.minPitch, 4));
+    return e;
+}
+
+SoundEffectGroup readSoundGroup(const DataReader& r, const json& entry, const std::string& p,
+                                const fs::path& dir) {
+    SoundEffectGroup g;
+    g.name = r.text(entry, "name", p + ".name");
+    const json& effects = r.array(entry, "soundEffects", p + ".soundEffects", 0);
+    for (std::size_t k = 0; k < effects.size(); ++k)
+        g.soundEffects.push_back(
+            readSoundEffect(r, effects[k], p + ".soundEffects[" + std::to_string(k) + "]", dir));
+    g.GenerateName();
+    return g;
+}
+
+void readSounds(GameData& d, const fs::path& dir) {
+    DataReader r(dir / "sounds.json");
+    d.sounds = std::make_shared<SoundPackSO>();
+    const json& groups = r.array(r.root(), "soundEffectGroups", "soundEffectGroups", 1);
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        d.sounds->soundEffectGroups.push_back(
+            readSoundGroup(r, groups[i], "soundEffectGroups[" + std::to_string(i) + "]", dir));
     for (const char* needed : {"Merge", "Fall"})
         if (!d.sounds->find(needed))
             r.fail("soundEffectGroups", std::string("needs a group named \"") + needed + "\"");

@@ -5,25 +5,23 @@
 
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "board/ColorScriptable.h"
 #include "board/LevelSettingsData.h"
+#include "board/TowerData.h"
 #include "controller/ControllerData.h"
+#include "feedback/ShakeData.h"
 #include "feedback/SoundPackSO.h"
 #include "game/GameManagerData.h"
 #include "game/LevelInfo.h"
+#include "levels/AutosaveData.h"
 #include "platform/Curve.h"
 #include "platform/Math.h"
+#include "scene/DataError.h"
 
 namespace zel {
-
-class DataError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 // The flags of one scene (endless or levels) and the name of its level object, which names
 // the saved-game file.
@@ -32,21 +30,17 @@ struct SceneFlags : GameModeFlags {
 };
 
 // Each record is the base of the component that carries it: the controller's values of
-// M_Input, the board settings of LevelSettings, the game manager's of M_Level, a level of the
-// table of LevelInfo.
+// M_Input, a tower's of Tower, the board settings of LevelSettings, the game manager's of M_Level,
+// the autosave's of LevelSaveSystem, the shake's of Shake, a level of the table of LevelInfo.
 struct GameData {
     SceneFlags endless;
     SceneFlags levels;
     ControllerData controller;
-    int TowerHeight = 7;
-    int StartBlockAmount = 3;
+    TowerData tower;
     LevelSettingsData levelSettings;
     GameManagerData game;
-    float perTime = 5.0f;
-    std::vector<float> TopBlockSizes;
-    std::vector<float> BottomBlockSizes;
-    float shakeDuration = 0.5f;
-    Curve shakeCurve;
+    AutosaveData save;
+    ShakeData shake;
     Vec3 cameraPosition{0.0f, 3.7f, -10.6f};
     float cameraPitchDegrees = 9.0f;
     float cameraFieldOfView = 60.0f;

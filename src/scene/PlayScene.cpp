@@ -29,8 +29,7 @@ void buildCamera(Scene& scene, const GameData& data) {
     camera.fieldOfView = data.cameraFieldOfView;
     camera.backgroundColor = style::kBackground;
     auto& shake = cam.addComponent<Shake>();
-    shake.curve = data.shakeCurve;
-    shake.duration = data.shakeDuration;
+    static_cast<ShakeData&>(shake) = data.shake;
 }
 
 // The sound player carries over scene reloads; a second one removes itself.

@@ -58,8 +58,7 @@ ObjectTemplate blockTemplate(std::shared_ptr<Material> material) {
 ObjectTemplate towerTemplate(const GameData& data, ObjectTemplate block,
                              std::shared_ptr<Material> columnMaterial,
                              std::shared_ptr<Material> padMaterial) {
-    int height = data.TowerHeight;
-    int startBlocks = data.StartBlockAmount;
+    TowerData towerData = data.tower;
     return {"Tower", [=](Scene& scene) -> GameObject& {
                 GameObject& root = scene.createObject("Tower");
                 root.setTag("Tower");
@@ -80,8 +79,7 @@ ObjectTemplate towerTemplate(const GameData& data, ObjectTemplate block,
                 pad.addComponent<MeshRenderer>(MeshRenderer::Mesh::Column, padMaterial);
 
                 auto& tower = root.addComponent<Tower>();
-                tower.TowerHeight = height;
-                tower.StartBlockAmount = startBlocks;
+                static_cast<TowerData&>(tower) = towerData;
                 tower.TowerMesh = mesh;
                 tower.BlockParent = blockParent;
                 tower.EntryPos = entry;
@@ -110,9 +108,8 @@ ObjectTemplate levelTemplate(const GameData& data, ObjectTemplate tower, ObjectT
     auto floorMaterial = makeMaterial(style::kFloor, "Floor");
     std::string name = data.endless.levelObjectName;
     LevelSettingsData boardSettings = data.levelSettings;
-    int towerHeight = data.TowerHeight;
-    float perTime = data.perTime;
-    std::vector<float> topSizes = data.TopBlockSizes, bottomSizes = data.BottomBlockSizes;
+    int towerHeight = data.tower.TowerHeight;
+    AutosaveData saveData = data.save;
     return {name, [=](Scene& scene) -> GameObject& {
                 GameObject& root = scene.createObject(name);
                 GameObject& ground = scene.createObject("Ground", &root.transform());
@@ -134,12 +131,10 @@ ObjectTemplate levelTemplate(const GameData& data, ObjectTemplate tower, ObjectT
 
                 auto& save = root.addComponent<LevelSaveSystem>();
                 save.BlockPrefab = block;
-                save.perTime = perTime;
+                static_cast<AutosaveData&>(save) = saveData;
                 save.TowerHeight = towerHeight;
                 save.TopGroundBlock = topPiece;
                 save.BottomGroundBlock = bottomPiece;
-                save.TopBlockSizes = topSizes;
-                save.BottomBlockSizes = bottomSizes;
                 return root;
             }};
 }

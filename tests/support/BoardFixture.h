@@ -88,6 +88,7 @@ class BoardFixture {
     Scene& scene() { return h_.scene(); }
     Log& log() { return h_.log(); }
     void frames(int n) { h_.frames(n); }
+    void seconds(double s) { h_.seconds(s); }
 
     // Builds the row through the board settings, with a tower template made from the data as it
     // stands now, and hands the towers to the board's definition.
@@ -106,7 +107,7 @@ class BoardFixture {
     }
     // A row of sized, empty towers.
     std::vector<Tower*> emptyRow(int towerNumber) {
-        data.StartBlockAmount = 0;
+        data.tower.StartBlockAmount = 0;
         std::vector<Tower*> row = buildRow(towerNumber);
         for (Tower* tower : row) tower->TowerStarter(false, 1);
         return row;
