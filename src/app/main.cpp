@@ -1,12 +1,12 @@
 // The zelvora program: the desktop game, or the headless driver with --headless.
 #include <iostream>
 
-#include "AppOptions.h"
-#include "AssetsLocation.h"
-#include "Headless.h"
+#include "app/AppOptions.h"
+#include "app/AssetsLocation.h"
+#include "app/headless/Headless.h"
 #include "scene/GameData.h"
 #ifndef ZEL_NO_DESKTOP
-#include "desktop/DesktopApp.h"
+#include "app/desktop/DesktopApp.h"
 #endif
 
 int main(int argc, char** argv) {

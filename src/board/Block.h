@@ -50,11 +50,13 @@ class Block : public Component {
     // The game is lost: the block turns grey, frame by frame.
     void FailColorAnim() { FailColor = true; }
 
-    // Finishing a block that reached the target number (game flow).
+    // A block that reached the target number is finished, once: the game counts it and flies
+    // it off the board (BoardDef::blockFinished).
     void BlockFinishCheck();
     void BlockFinish();
 
-    // What the skills do to a single block (skills/BlockSkills.cpp).
+    // What the skills do to a single block (the bomb and the relabel in skills/BlockSkills.cpp,
+    // the moves in board/BlockMoves.cpp).
     // Takes the block out of its tower, shrinks it away into the bomb effect and drops the
     // blocks above it by one slot. Started as a routine of the controller, so that it goes on
     // once the block itself is gone.

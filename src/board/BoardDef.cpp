@@ -12,6 +12,7 @@ void fillEmptyHooks(BoardDef& def) {
     if (!def.targetNumber) def.targetNumber = [] { return 0; };
     if (!def.towerFailed) def.towerFailed = [] {};
     if (!def.moveCut) def.moveCut = [] {};
+    if (!def.blockFinished) def.blockFinished = [](Block&) {};
     if (!def.towers) def.towers = [] { return std::vector<Tower*>(); };
     if (!def.gameEnded) def.gameEnded = [] { return false; };
     if (!def.skillRunning) def.skillRunning = [] { return false; };

@@ -1,8 +1,9 @@
 // What the board reads from the game around it, in one place: the slot geometry, the wave
 // curve and multiplier of the current difficulty tier, the lowest number on the board, the
-// colour table, the merge particles, how labels are written and what an overflowing tower
-// tells the game. The controller fills it at game start and when the difficulty tier changes;
-// towers and blocks read only this, so a board works (and is tested) without the managers.
+// colour table, the merge particles, how labels are written, and what an overflowing tower and
+// a finished block tell the game. The controller fills it at game start and when the difficulty
+// tier changes; towers and blocks read only this, so a board works (and is tested) without the
+// managers.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,7 @@
 
 namespace zel {
 
+class Block;
 class Tower;
 
 struct BoardDef {
@@ -34,6 +36,10 @@ struct BoardDef {
     std::function<void()> towerFailed;
     // The thrown block was still flying in: the move that carried it is over.
     std::function<void()> moveCut;
+    // A block reached the target number: the game counts it and flies it off the board.
+    std::function<void(Block&)> blockFinished;
+    // The ease of a block's fall after a bomb or a merge inside its tower (empty: linear).
+    Curve BombFallCurve;
 
     // For the merges inside a tower after a skill: the towers of the board, left to right;
     // whether the game has ended, a skill still runs or a wave is being placed; the word that

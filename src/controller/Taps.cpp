@@ -9,6 +9,7 @@
 #include "controller/M_Input.h"
 #include "feedback/MySoundSystem.h"
 #include "feedback/Shake.h"
+#include "game/BlockFinish.h"
 #include "game/M_Level.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -47,6 +48,8 @@ void M_Input::fillBoardDef() {
     def.moveCut = [] {
         if (M_Input::I) M_Input::I->isBlockTask = false;
     };
+    def.blockFinished = finishBlock;
+    def.BombFallCurve = BombFallCurve;
     def.towers = [] {
         std::vector<Tower*> towers;
         if (M_Input::I)

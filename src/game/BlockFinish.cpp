@@ -1,5 +1,7 @@
 // A block that reaches the target number is finished: it leaves its tower, shows the finish
 // pop-up, and flies off the board into the finished-blocks icon, paying coins on the way.
+#include "game/BlockFinish.h"
+
 #include <algorithm>
 
 #include "board/Block.h"
@@ -90,26 +92,21 @@ void flyOff(Block& block, Vec3 entryPoint, Vec3 finishPoint) {
 
 }  // namespace
 
-void Block::BlockFinishCheck() {
-    if (BlockNumber != TargetInt || BlockReachTarget) return;
-    BlockReachTarget = true;
-    // Without a game manager nothing is counted; BlockFinish says so.
-    if (M_Level::I) M_Level::I->levelInfo.TargetCounter += 1;
-    BlockFinish();
-}
-
-void Block::BlockFinish() {
+void finishBlock(Block& block) {
+    // Without a game manager nothing is counted, and the log says so.
     M_Level* level = wired(M_Level::I, "M_Level for a finished block");
     if (level) {
-        startRoutine(level->CheckPointShowLevelSystem());
-        level->MaksNumberInGame = TargetInt;
+        level->levelInfo.TargetCounter += 1;
+        block.startRoutine(level->CheckPointShowLevelSystem());
+        level->MaksNumberInGame = block.TargetInt;
     }
 
-    Tower* tower = this->tower();
-    Vec3 entryPoint = transform().position();
+    Tower* tower = block.tower();
+    Vec3 entryPoint = block.transform().position();
     if (tower) {
-        std::erase_if(tower->Blocks,
-                      [this](const Handle<GameObject>& b) { return b.get() == &gameObject(); });
+        std::erase_if(tower->Blocks, [&block](const Handle<GameObject>& b) {
+            return b.get() == &block.gameObject();
+        });
         if (tower->EntryPos) entryPoint = tower->EntryPos->transform().position();
     }
 
@@ -119,7 +116,7 @@ void Block::BlockFinish() {
     if (M_Input::I) M_Input::I->isFinishBlockAnim = true;
 
     Vec3 finishPoint = level ? finishPointFor(*level, entryPoint) : entryPoint;
-    flyOff(*this, entryPoint, finishPoint);
+    flyOff(block, entryPoint, finishPoint);
 }
 
 }  // namespace zel

@@ -1,10 +1,9 @@
 // What the skills do to single blocks: the bomb that takes a block out of its tower and drops
-// the blocks above it, the hop-and-fall that settles blocks into their slots after a skill, and
+// the blocks above it (the hop and fall itself is the block's own, board/BlockMoves.cpp), and
 // the relabel of a block that a change or a shuffle gave a new number.
 #include <algorithm>
 
 #include "board/Block.h"
-#include "board/BoardDef.h"
 #include "board/Tower.h"
 #include "controller/M_Input.h"
 #include "platform/Engine.h"
@@ -19,15 +18,7 @@ constexpr float kShrinkSeconds = 0.3f;
 constexpr float kDropWaitSeconds = 0.2f;
 // Each block above the gap waits this much longer than the one below it.
 constexpr float kDropStagger = 0.05f;
-constexpr float kHopHeight = 0.3f;
-constexpr float kHopSeconds = 0.03f;
-constexpr float kFallSecondsPerSlot = 0.1f;
 constexpr float kRelabelFadeSeconds = 0.15f;
-
-// A skill's drops and falls go by the board's slots.
-float slotHeight() {
-    return boardDef().perYpos;
-}
 
 }  // namespace
 
@@ -71,49 +62,6 @@ Routine Block::BombFunc() {
     for (int i = index; i < t->blockCount(); ++i)
         if (Block* above = t->blockAt(i))
             above->BombFuncMove(static_cast<float>(i) * kDropStagger, 1);
-}
-
-void Block::BombFuncMove(float delay, int MoveLevel) {
-    // A block still on its way down from an earlier drop is measured from where that drop
-    // ends, so that two drops in a row end two slots lower, in a slot.
-    Vec3 from = isSkillMoving() ? skillMoveEnd_ : transform().localPosition();
-    Vec3 end = from - Vec3(0.0f, slotHeight() * static_cast<float>(MoveLevel), 0.0f);
-    hopAndFall(end, delay * 0.5f, delay, static_cast<float>(MoveLevel) * kFallSecondsPerSlot);
-}
-
-void Block::SkillMergeMove(int MoveLevel) {
-    hopAndFall(Tower::slotPosition(MoveLevel), 0.0f, 0.0f,
-               static_cast<float>(MoveLevel) * kFallSecondsPerSlot);
-}
-
-void Block::hopAndFall(Vec3 localEnd, float hopDelay, float fallDelay, float fallSeconds) {
-    stopSkillMove();
-    skillMoveEnd_ = localEnd;
-    Handle<Block> self(this);
-    Vec3 hopTop = transform().localPosition() + Vec3(0.0f, kHopHeight, 0.0f);
-    skillMove_ =
-        tween::localMove(transform(), hopTop, kHopSeconds)
-            .setDelay(hopDelay)
-            .setEase(Ease::OutQuad)
-            .onComplete([self, localEnd, fallDelay, fallSeconds] {
-                Block* block = self.get();
-                if (!block) return;
-                TweenRef fall =
-                    tween::localMove(block->transform(), localEnd, fallSeconds).setDelay(fallDelay);
-                // Without an authored curve the fall keeps the tween's own ease.
-                const M_Input* input = wired(M_Input::I, "M_Input for a block's fall");
-                if (input && !input->BombFallCurve.empty()) fall.setEase(input->BombFallCurve);
-                block->skillMove_ = fall;
-            });
-}
-
-void Block::stopSkillMove() {
-    skillMove_.kill();
-    skillMove_ = TweenRef();
-}
-
-bool Block::isSkillMoving() const {
-    return skillMove_.isActive();
 }
 
 void Block::ShuffleTextUpdate() {

@@ -6,12 +6,12 @@
 #include <random>
 #include <stdexcept>
 
-#include "../AppOptions.h"
-#include "../SceneLookup.h"
-#include "OpenAlAudio.h"
 #include "SdlInput.h"
 #include "Window.h"
+#include "app/AppOptions.h"
+#include "app/SceneLookup.h"
 #include "app/headless/ScriptRunner.h"
+#include "app/openal/OpenAlAudio.h"
 #include "game/M_Level.h"
 #include "platform/Engine.h"
 #include "render/CameraView.h"

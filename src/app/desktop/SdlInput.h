@@ -5,7 +5,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "../InputMapping.h"
+#include "app/InputMapping.h"
 
 namespace zel {
 

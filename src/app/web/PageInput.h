@@ -5,7 +5,7 @@
 
 #include <emscripten/html5.h>
 
-#include "../InputMapping.h"
+#include "app/InputMapping.h"
 
 namespace zel {
 

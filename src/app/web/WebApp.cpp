@@ -9,12 +9,12 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include "../desktop/OpenAlAudio.h"
 #include "PageCanvas.h"
 #include "PageInput.h"
 #include "Vibration.h"
 #include "app/headless/ScriptRunner.h"
 #include "app/headless/Snapshot.h"
+#include "app/openal/OpenAlAudio.h"
 #include "game/M_Level.h"
 #include "platform/Engine.h"
 #include "render/CameraView.h"
