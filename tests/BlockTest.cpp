@@ -149,7 +149,7 @@ TEST(BlockFail, EveryBlockOfEveryTowerSettlesOnMidGrey) {
     for (Tower* tower : towers) tower->TowerStarter(false, 1);
     f.frames(1);
     for (Tower* tower : towers) tower->FailColor = true;
-    f.frames(120 * 5);
+    f.seconds(5.0);
     for (Tower* tower : towers)
         for (int i = 0; i < tower->blockCount(); ++i)
             expectColor(tower->blockAt(i)->objectMat->color, Color(0.5f, 0.5f, 0.5f, 1.0f), 1e-3f,

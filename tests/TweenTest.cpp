@@ -753,11 +753,12 @@ TEST_F(TweenTest, ATweenOnADestroyedTargetDiesWithoutCompleting) {
     struct Owner : Component {};
     auto& child = h.scene().createObject("child", &target);
     auto& owner = h.scene().createObject("owner").addComponent<Owner>();
+    Handle<Object> ownerHandle(owner);
     int completions = 0;
     float ownedValue = 0.0f, freeValue = 0.0f;
     TweenRef onChild =
         tween::localMove(child.transform(), {5, 0, 0}, 1.0f).onComplete([&] { ++completions; });
-    TweenRef onOwner = tween::floatTo(Handle<Object>(owner), 0, 1, 1.0f, [&](float v) {
+    TweenRef onOwner = tween::floatTo(ownerHandle, 0, 1, 1.0f, [&](float v) {
                            ownedValue = v;
                        }).onComplete([&] { ++completions; });
     floatTween(freeValue).setEase(Ease::Linear);  // no owner: runs on
@@ -773,6 +774,16 @@ TEST_F(TweenTest, ATweenOnADestroyedTargetDiesWithoutCompleting) {
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(ownedValue, ownedAtDeath);
     EXPECT_FLOAT_EQ(freeValue, 1.0f);
+    EXPECT_EQ(tweens().activeCount(), 0u);
+
+    // Started for an owner already gone: it never runs, its setter and callbacks included.
+    TweenRef late = tween::floatTo(ownerHandle, 0, 1, 0.1f, [&](float v) {
+                        ownedValue = v;
+                    }).onComplete([&] { ++completions; });
+    h.seconds(0.5);
+    EXPECT_FALSE(late.isActive());
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(ownedValue, ownedAtDeath);
     EXPECT_EQ(tweens().activeCount(), 0u);
 }
 

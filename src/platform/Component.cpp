@@ -22,7 +22,7 @@ bool Component::isActiveAndEnabled() const {
 
 RoutineId Component::startRoutine(Routine routine) {
     Engine& e = engine();
-    return e.routines().start(weak_from_this(), std::move(routine), e.time().time(),
+    return e.routines().start(Handle<Object>(this), std::move(routine), e.time().time(),
                               e.time().frameCount());
 }
 

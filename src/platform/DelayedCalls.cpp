@@ -7,17 +7,18 @@
 namespace zel {
 
 void DelayedCalls::schedule(Component& owner, const std::string& name, double dueTime) {
-    calls_.push_back({owner.weak_from_this(), &owner, name, dueTime, nextSeq_++});
+    calls_.push_back({Handle<Component>(owner), name, dueTime, nextSeq_++});
 }
 
 void DelayedCalls::cancel(const Component& owner, const std::string& name) {
-    std::erase_if(
-        calls_, [&](const Call& c) { return c.key == &owner && (name.empty() || c.name == name); });
+    std::erase_if(calls_, [&](const Call& c) {
+        return c.owner.key() == &owner && (name.empty() || c.name == name);
+    });
 }
 
 bool DelayedCalls::pending(const Component& owner, const std::string& name) const {
     return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return c.key == &owner && (name.empty() || c.name == name);
+        return c.owner.key() == &owner && (name.empty() || c.name == name);
     });
 }
 
@@ -34,9 +35,8 @@ void DelayedCalls::tick(double now) {
         return a.due != b.due ? a.due < b.due : a.seq < b.seq;
     });
     for (const Call& c : due) {
-        auto owner = c.owner.lock();
-        if (!owner || owner->isDestroyed()) continue;
-        static_cast<Component*>(owner.get())->call(c.name);
+        // Held while it runs: the call may free it (a scene reload).
+        if (auto owner = c.owner.lock()) owner->call(c.name);
     }
 }
 

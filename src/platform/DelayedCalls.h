@@ -2,11 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "Object.h"
+#include "Handle.h"
 
 namespace zel {
 
@@ -24,8 +23,7 @@ class DelayedCalls {
 
   private:
     struct Call {
-        std::weak_ptr<Object> owner;
-        const Component* key;
+        Handle<Component> owner;
         std::string name;
         double due;
         std::uint64_t seq;

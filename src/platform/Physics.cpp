@@ -10,16 +10,17 @@ namespace zel {
 
 namespace {
 
-template <class Entries, class T>
-void addEntry(Entries& entries, T& component) {
+template <class T>
+void addEntry(std::vector<Handle<T>>& entries, T& component) {
     for (auto& e : entries)
-        if (e.component == &component) return;
-    entries.push_back({component.weak_from_this(), &component});
+        if (e.get() == &component) return;
+    entries.emplace_back(component);
 }
 
-template <class Entries, class T>
-void removeEntry(Entries& entries, T& component) {
-    std::erase_if(entries, [&](auto& e) { return e.component == &component || e.alive.expired(); });
+// Dead entries leave with it.
+template <class T>
+void removeEntry(std::vector<Handle<T>>& entries, T& component) {
+    std::erase_if(entries, [&](auto& e) { return e.key() == &component || !e.alive(); });
 }
 
 bool isStatic(const BoxCollider& collider, const Rigidbody& body) {
@@ -81,16 +82,15 @@ std::vector<RaycastHit> Physics::raycastAll(const Ray& ray, float maxDistance,
 }
 
 void Physics::step(Scene&, float dt) {
-    std::erase_if(bodies_, [](auto& e) { return e.alive.expired(); });
+    std::erase_if(bodies_, [](auto& e) { return !e.alive(); });
     const auto colliders = liveColliders();
     // A snapshot: bodies added by a body's own code during the step wait for the next one.
     const auto bodies = bodies_;
     for (const auto& e : bodies) {
-        if (e.alive.expired()) continue;
-        Rigidbody& body = *e.component;
-        if (body.isDestroyed() || !body.gameObject().activeInHierarchy()) continue;
-        body.integrate(gravity_, dt);
-        if (!body.isKinematic) resolveContacts(body, colliders);
+        Rigidbody* body = e.get();
+        if (!body || !body->gameObject().activeInHierarchy()) continue;
+        body->integrate(gravity_, dt);
+        if (!body->isKinematic) resolveContacts(*body, colliders);
     }
 }
 
@@ -135,7 +135,7 @@ std::vector<BoxCollider*> Physics::liveColliders() const {
     std::vector<BoxCollider*> live;
     live.reserve(colliders_.size());
     for (const auto& e : colliders_)
-        if (!e.alive.expired() && e.component->takesPart()) live.push_back(e.component);
+        if (BoxCollider* c = e.get(); c && c->takesPart()) live.push_back(c);
     return live;
 }
 

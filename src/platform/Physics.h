@@ -11,18 +11,17 @@
 
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "BoxCollider.h"
+#include "Handle.h"
 #include "Math.h"
 #include "Ray.h"
 #include "Rigidbody.h"
 
 namespace zel {
 
-class Object;
 class Scene;
 
 class Physics {
@@ -57,18 +56,12 @@ class Physics {
     void removeBody(Rigidbody& body);
 
   private:
-    template <class T>
-    struct Entry {
-        std::weak_ptr<Object> alive;
-        T* component;
-    };
-
     std::vector<BoxCollider*> liveColliders() const;
     void resolveContacts(Rigidbody& body, const std::vector<BoxCollider*>& colliders);
 
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
-    std::vector<Entry<BoxCollider>> colliders_;
-    std::vector<Entry<Rigidbody>> bodies_;
+    std::vector<Handle<BoxCollider>> colliders_;
+    std::vector<Handle<Rigidbody>> bodies_;
 };
 
 }  // namespace zel

@@ -27,13 +27,11 @@ RoutineScheduler::~RoutineScheduler() {
     for (auto& e : entries_) destroyStack(*e);
 }
 
-RoutineId RoutineScheduler::start(std::weak_ptr<Object> owner, Routine routine, double now,
-                                  long frame) {
+RoutineId RoutineScheduler::start(Handle<Object> owner, Routine routine, double now, long frame) {
     auto h = routine.release();
     if (!h) return 0;
     auto entry = std::make_unique<Entry>();
     entry->id = nextId_++;
-    entry->ownerKey = owner.lock().get();
     entry->owner = std::move(owner);
     entry->stack.push_back(h);
     Entry& e = *entry;
@@ -52,13 +50,8 @@ void RoutineScheduler::stop(RoutineId id) {
 
 void RoutineScheduler::stopAllOf(const Object* owner) {
     for (auto& e : entries_)
-        if (e->ownerKey == owner) e->finished = true;
+        if (e->owner.key() == owner) e->finished = true;
     if (!ticking_) sweep();
-}
-
-bool RoutineScheduler::ownerAlive(const Entry& e) const {
-    auto o = e.owner.lock();
-    return o && !o->isDestroyed();
 }
 
 void RoutineScheduler::resume(Entry& e, double now, long frame) {
@@ -92,7 +85,7 @@ void RoutineScheduler::tickFrame(double now, long frame) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = *entries_[i];
         if (e.finished || e.waitPass == pass_) continue;
-        if (!ownerAlive(e)) {
+        if (!e.owner.alive()) {
             e.finished = true;
             continue;
         }
@@ -112,7 +105,7 @@ void RoutineScheduler::tickEndOfFrame(double now, long frame) {
         Entry& e = *entries_[i];
         if (e.finished || e.waitPass == pass_ || e.wait.kind != RoutineWait::Kind::EndOfFrame)
             continue;
-        if (!ownerAlive(e)) {
+        if (!e.owner.alive()) {
             e.finished = true;
             continue;
         }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Coroutine.h"
+#include "Handle.h"
 #include "Object.h"
 
 namespace zel {
@@ -91,7 +92,7 @@ class RoutineScheduler {
     RoutineScheduler(const RoutineScheduler&) = delete;
     ~RoutineScheduler();
 
-    RoutineId start(std::weak_ptr<Object> owner, Routine routine, double now, long frame);
+    RoutineId start(Handle<Object> owner, Routine routine, double now, long frame);
     void stop(RoutineId id);
     void stopAllOf(const Object* owner);
 
@@ -102,8 +103,7 @@ class RoutineScheduler {
   private:
     struct Entry {
         RoutineId id;
-        std::weak_ptr<Object> owner;
-        const Object* ownerKey;
+        Handle<Object> owner;
         std::vector<Routine::Handle> stack;  // the routine and the children it waits on
         RoutineWait wait;
         double wakeAt = 0.0;
@@ -113,7 +113,6 @@ class RoutineScheduler {
     };
     // Resumes the innermost routine until it waits again or the whole stack ends.
     void resume(Entry& e, double now, long frame);
-    bool ownerAlive(const Entry& e) const;
     void sweep();
     static void destroyStack(Entry& e);
 

@@ -51,8 +51,7 @@ void Scene::endBuild() {
 }
 
 void Scene::componentAdded(Component& c) {
-    std::weak_ptr<Component> self = std::static_pointer_cast<Component>(c.shared_from_this());
-    if (buildDepth_ > 0) pendingAwake_.push_back(std::move(self));
+    if (buildDepth_ > 0) pendingAwake_.emplace_back(c);
     std::type_index type = typeid(c);
     if (!passive(type)) starting_.push_back(&c);
     if (!noUpdate_.count(type)) updating_.push_back(&c);
@@ -73,14 +72,14 @@ void Scene::destroy(GameObject& object) {
 void Scene::markDestroyed(GameObject& object) {
     if (object.destroyRequested_) return;
     object.destroyRequested_ = true;
-    pendingDestroy_.push_back(object.weak_from_this());
+    pendingDestroy_.emplace_back(object);
     for (Transform* child : object.transform().children()) markDestroyed(child->gameObject());
 }
 
 void Scene::destroy(Component& component) {
     if (component.destroyRequested_) return;
     component.destroyRequested_ = true;
-    pendingDestroy_.push_back(component.weak_from_this());
+    pendingDestroy_.emplace_back(component);
 }
 
 GameObject* Scene::find(const std::string& name) const {
@@ -186,11 +185,12 @@ void Scene::retire(Component& c) {
 
 void Scene::flushDestroyed() {
     while (!pendingDestroy_.empty()) {
-        std::vector<std::weak_ptr<Object>> batch;
+        std::vector<Handle<Object>> batch;
         batch.swap(pendingDestroy_);
-        for (auto& w : batch) {
-            auto o = w.lock();
-            if (!o || o->destroyed_) continue;
+        for (auto& pending : batch) {
+            // Held while its destruction runs: an onDestroy may free it (a scene reload).
+            auto o = pending.lock();
+            if (!o) continue;
             if (auto* go = dynamic_cast<GameObject*>(o.get())) {
                 finishDestroy(*go);
             } else if (auto* c = dynamic_cast<Component*>(o.get())) {

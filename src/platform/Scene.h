@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameObject.h"
+#include "Handle.h"
 #include "Math.h"
 #include "Template.h"
 
@@ -110,8 +111,8 @@ class Scene {
     std::vector<Component*> fixedUpdating_;
     std::vector<Component*> retired_;  // destroyed this frame, still to leave the lists
     std::unordered_set<std::type_index> noStart_, noUpdate_, noFixedUpdate_;
-    std::vector<std::weak_ptr<Component>> pendingAwake_;
-    std::vector<std::weak_ptr<Object>> pendingDestroy_;
+    std::vector<Handle<Component>> pendingAwake_;
+    std::vector<Handle<Object>> pendingDestroy_;
     int buildDepth_ = 0;
     bool tweenOwnersGone_ = false;
     std::uint64_t activityEpoch_ = 1;

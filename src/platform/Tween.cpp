@@ -82,7 +82,7 @@ TweenRef floatTo(Handle<Object> owner, float from, float to, float duration,
                  std::function<void(float)> setter) {
     TweenSetup setup;
     setup.kind = TweenKind::Float;
-    setup.owner = owner.get();
+    setup.owner = owner;
     setup.from = Vec4(from, 0.0f, 0.0f, 0.0f);
     setup.to = Vec4(to, 0.0f, 0.0f, 0.0f);
     setup.duration = duration;
@@ -93,7 +93,7 @@ TweenRef floatTo(Handle<Object> owner, float from, float to, float duration,
 TweenRef timer(Handle<Object> owner, float duration) {
     TweenSetup setup;
     setup.kind = TweenKind::Timer;
-    setup.owner = owner.get();
+    setup.owner = owner;
     setup.from = Vec4(0.0f);
     setup.to = Vec4(1.0f, 0.0f, 0.0f, 0.0f);
     setup.duration = duration;
@@ -105,7 +105,7 @@ TweenRef colorTo(Handle<Object> owner, std::function<Color()> get, std::function
                  Color end, float duration) {
     TweenSetup setup;
     setup.kind = TweenKind::Color;
-    setup.owner = owner.get();
+    setup.owner = owner;
     setup.to = end;
     setup.duration = duration;
     setup.getColor = std::move(get);
@@ -117,7 +117,7 @@ TweenRef fadeTo(Handle<Object> owner, std::function<Color()> get, std::function<
                 float alpha, float duration) {
     TweenSetup setup;
     setup.kind = TweenKind::Fade;
-    setup.owner = owner.get();
+    setup.owner = owner;
     setup.to = Vec4(0.0f, 0.0f, 0.0f, alpha);
     setup.duration = duration;
     setup.getColor = std::move(get);

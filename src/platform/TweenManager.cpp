@@ -61,6 +61,7 @@ TweenManager::~TweenManager() {
 }
 
 TweenRef TweenManager::start(TweenSetup setup) {
+    if (setup.owner.key() && !setup.owner.alive()) return TweenRef();
     std::uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -80,12 +81,9 @@ TweenRef TweenManager::start(TweenSetup setup) {
     s.jumpPower = setup.jumpPower;
     s.numJumps = std::max(1, setup.numJumps);
     s.transform = setup.transform;
-    s.hasOwner = setup.owner != nullptr;
-    s.ownerRaw = setup.owner;
-    if (setup.owner) {
-        s.owner = static_cast<const Object*>(setup.owner)->weak_from_this();
-        ++s.ownerRaw->tweens_;
-    }
+    s.hasOwner = setup.owner.key() != nullptr;
+    s.owner = setup.owner;
+    if (const Object* owner = s.owner.remains()) ++owner->tweens_;
     bool needsExtras =
         setup.setFloat || setup.getColor || setup.setColor || setup.kind == TweenKind::ShakeScale;
     if (needsExtras) {
@@ -98,7 +96,7 @@ TweenRef TweenManager::start(TweenSetup setup) {
         x.randomness = setup.randomness;
     }
     ++liveCount_;
-    return TweenRef(this, index, s.generation);
+    return TweenRef(this, idOf(index));
 }
 
 TweenManager::Extras& TweenManager::extrasOf(Slot& s) {
@@ -107,19 +105,19 @@ TweenManager::Extras& TweenManager::extrasOf(Slot& s) {
 }
 
 bool TweenManager::targetAlive(const Slot& s) const {
-    return !s.hasOwner || (!s.owner.expired() && !s.ownerRaw->isDestroyed());
+    return !s.hasOwner || s.owner.alive();
 }
 
-TweenManager::Slot* TweenManager::find(std::uint32_t index, std::uint32_t generation) {
-    if (index >= slots_.size()) return nullptr;
-    Slot& s = slots_[index];
-    if (!s.live || s.generation != generation || !targetAlive(s)) return nullptr;
+TweenManager::Slot* TweenManager::find(PoolId id) {
+    if (id.index >= slots_.size()) return nullptr;
+    Slot& s = slots_[id.index];
+    if (!s.live || s.generation != id.generation || !targetAlive(s)) return nullptr;
     return &s;
 }
 
-bool TweenManager::stillLive(std::uint32_t index, std::uint32_t generation) const {
-    const Slot& s = slots_[index];
-    return s.live && s.generation == generation;
+bool TweenManager::stillLive(PoolId id) const {
+    const Slot& s = slots_[id.index];
+    return s.live && s.generation == id.generation;
 }
 
 void TweenManager::release(std::uint32_t index) {
@@ -130,7 +128,7 @@ void TweenManager::release(std::uint32_t index) {
     if (extras && busy_ > 0) graveyard_.push_back(std::move(extras));
     // Owners outlive their tweens: the scene releases them as an owner's destruction takes
     // effect, before it is freed.
-    if (s.hasOwner) --s.ownerRaw->tweens_;
+    if (const Object* owner = s.owner.remains()) --owner->tweens_;
     std::uint32_t generation = s.generation + 1;
     s = Slot();
     s.generation = generation;
@@ -140,7 +138,7 @@ void TweenManager::release(std::uint32_t index) {
 
 void TweenManager::releaseDestroyedOwners() {
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].live && slots_[i].hasOwner && slots_[i].ownerRaw->isDestroyed()) release(i);
+        if (slots_[i].live && !targetAlive(slots_[i])) release(i);
 }
 
 void TweenManager::killAll() {
@@ -151,14 +149,13 @@ void TweenManager::killAll() {
 int TweenManager::kill(const Object& target, bool complete) {
     BusyScope busy(*this);
     // Only the tweens there are now: completions may start new tweens on the same target.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> doomed;
+    std::vector<PoolId> doomed;
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].live && slots_[i].ownerRaw == &target)
-            doomed.emplace_back(i, slots_[i].generation);
+        if (slots_[i].live && slots_[i].owner.key() == &target) doomed.push_back(idOf(i));
     int killed = 0;
-    for (auto [index, generation] : doomed) {
-        if (!stillLive(index, generation)) continue;
-        killOne(index, complete);
+    for (PoolId id : doomed) {
+        if (!stillLive(id)) continue;
+        killOne(id.index, complete);
         ++killed;
     }
     return killed;
@@ -203,7 +200,7 @@ inline bool TweenManager::stepVectorWithinLoop(Slot& s, double dt) {
 
 void TweenManager::advance(std::uint32_t index, double dt) {
     Slot* s = &slots_[index];
-    const std::uint32_t generation = s->generation;
+    const PoolId id = idOf(index);
     if (s->delayElapsed < s->delay) {
         s->delayElapsed += dt;
         if (s->delayElapsed < s->delay - kTimeEpsilon) return;
@@ -212,7 +209,7 @@ void TweenManager::advance(std::uint32_t index, double dt) {
     }
     if (!s->captured) {
         capture(index);
-        if (!stillLive(index, generation)) return;
+        if (!stillLive(id)) return;
         s = &slots_[index];
     }
     s->elapsed += dt;
@@ -265,10 +262,10 @@ void TweenManager::capture(std::uint32_t index) {
         case TweenKind::Color:
         case TweenKind::Fade: {
             // The getter is game code: it may start or kill tweens and so move the slots.
-            const std::uint32_t generation = s.generation;
+            const PoolId id = idOf(index);
             Extras* x = s.extras.get();
             Color c = x && x->getColor ? x->getColor() : Color(0.0f);
-            if (stillLive(index, generation)) slots_[index].from = c;
+            if (stillLive(id)) slots_[index].from = c;
             break;
         }
     }
@@ -301,7 +298,7 @@ float TweenManager::loopOffset(const Slot& s) {
 
 bool TweenManager::apply(std::uint32_t index, float u, bool callOnUpdate) {
     Slot& s = slots_[index];
-    const std::uint32_t generation = s.generation;
+    const PoolId id = idOf(index);
     if (s.loopType == LoopType::Yoyo && s.loopsDone % 2 == 1) u = 1.0f - u;
     const float e = easedProgress(s, u);
     const float k = loopOffset(s);
@@ -356,10 +353,10 @@ bool TweenManager::apply(std::uint32_t index, float u, bool callOnUpdate) {
             }
             break;
     }
-    if (!stillLive(index, generation)) return false;
+    if (!stillLive(id)) return false;
     if (callOnUpdate) {
         x->onUpdate();
-        if (!stillLive(index, generation)) return false;
+        if (!stillLive(id)) return false;
     }
     return true;
 }
@@ -379,10 +376,10 @@ void TweenManager::killOne(std::uint32_t index, bool complete) {
         return;
     }
     BusyScope busy(*this);
-    const std::uint32_t generation = slots_[index].generation;
+    const PoolId id = idOf(index);
     if (!slots_[index].captured) {
         capture(index);
-        if (!stillLive(index, generation)) return;
+        if (!stillLive(id)) return;
     }
     Slot& s = slots_[index];
     s.delayElapsed = s.delay;

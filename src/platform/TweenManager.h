@@ -1,5 +1,6 @@
 // Runs every tween of the game. Tweens live in a vector of slots that are reused, so that
-// thousands of them cost no allocation per frame; a TweenRef names a slot and its generation.
+// thousands of them cost no allocation per frame; a TweenRef names a slot and its generation
+// (a PoolId).
 // Callbacks may start and kill tweens, the running one included.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include "Handle.h"
 #include "Math.h"
 #include "Object.h"
+#include "PoolId.h"
 #include "TweenRef.h"
 
 namespace zel {
@@ -38,7 +40,9 @@ enum class TweenKind : std::uint8_t {
 struct TweenSetup {
     TweenKind kind = TweenKind::Timer;
     Transform* transform = nullptr;  // the target of transform kinds
-    Object* owner = nullptr;         // the tween dies when this is destroyed; may be null
+    // The tween dies when this is destroyed; none: it runs to its end. One already gone: the
+    // tween does not start.
+    Handle<Object> owner;
     float duration = 0.0f;
     Ease ease = Ease::Unset;
     Vec4 from{0.0f};  // used as given by Float and Timer; read at start by the others
@@ -99,8 +103,7 @@ class TweenManager {
     // Ordered so that what the update loop reads comes first, in as few cache lines as can be.
     struct Slot {
         Transform* transform = nullptr;
-        const Object* ownerRaw = nullptr;
-        std::weak_ptr<const Object> owner;
+        Handle<const Object> owner;  // the tween dies with it (when hasOwner)
         double duration = 0.0;
         double delay = 0.0;
         double delayElapsed = 0.0;
@@ -137,10 +140,11 @@ class TweenManager {
         TweenManager& m_;
     };
 
-    Slot* find(std::uint32_t index, std::uint32_t generation);
+    Slot* find(PoolId id);
     Extras& extrasOf(Slot& s);
     bool targetAlive(const Slot& s) const;
-    bool stillLive(std::uint32_t index, std::uint32_t generation) const;
+    PoolId idOf(std::uint32_t index) const { return {index, slots_[index].generation}; }
+    bool stillLive(PoolId id) const;
     void release(std::uint32_t index);
 
     bool stepVectorWithinLoop(Slot& s, double dt);

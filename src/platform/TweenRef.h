@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Easing.h"
+#include "PoolId.h"
 
 namespace zel {
 
@@ -23,8 +24,7 @@ enum class LoopType : std::uint8_t {
 class TweenRef {
   public:
     TweenRef() = default;
-    TweenRef(TweenManager* manager, std::uint32_t index, std::uint32_t generation)
-        : manager_(manager), index_(index), generation_(generation) {}
+    TweenRef(TweenManager* manager, PoolId id) : manager_(manager), id_(id) {}
 
     TweenRef setEase(Ease ease) const;
     // The curve maps normalized time 0..1 to eased progress (0 at the start, 1 at the end).
@@ -64,13 +64,12 @@ class TweenRef {
     void reset() { manager_ = nullptr; }
 
     friend bool operator==(const TweenRef& a, const TweenRef& b) {
-        return a.manager_ == b.manager_ && a.index_ == b.index_ && a.generation_ == b.generation_;
+        return a.manager_ == b.manager_ && a.id_ == b.id_;
     }
 
   private:
     TweenManager* manager_ = nullptr;
-    std::uint32_t index_ = 0;
-    std::uint32_t generation_ = 0;
+    PoolId id_;
 };
 
 }  // namespace zel

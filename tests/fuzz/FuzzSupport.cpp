@@ -7,8 +7,9 @@ namespace zel::fuzz {
 
 const std::vector<NamedTarget>& targets() {
     static const std::vector<NamedTarget> all = {
-        {"prefs", prefs}, {"savegame", saveGame}, {"gamedata", gameData},
-        {"wav", wav},     {"script", script},
+        {.name = "prefs", .run = prefs},       {.name = "savegame", .run = saveGame},
+        {.name = "gamedata", .run = gameData}, {.name = "wav", .run = wav},
+        {.name = "script", .run = script},
     };
     return all;
 }

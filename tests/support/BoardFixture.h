@@ -88,6 +88,7 @@ class BoardFixture {
     Scene& scene() { return h_.scene(); }
     Log& log() { return h_.log(); }
     void frames(int n) { h_.frames(n); }
+    void seconds(double s) { h_.seconds(s); }
 
     // Builds the row through the board settings, with a tower template made from the data as it
     // stands now, and hands the towers to the board's definition.

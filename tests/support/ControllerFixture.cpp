@@ -257,8 +257,8 @@ void ControllerBoard::release() {
 }
 
 bool ControllerBoard::runUntil(const std::function<bool()>& done, double maxSeconds) {
-    int maxFrames = static_cast<int>(maxSeconds * 120.0 + 0.5);
-    for (int i = 0; i < maxFrames; ++i) {
+    long maxFrames = engine().framesIn(maxSeconds);
+    for (long i = 0; i < maxFrames; ++i) {
         if (done()) return true;
         frames(1);
     }
