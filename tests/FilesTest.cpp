@@ -33,17 +33,22 @@ class FilesFixture : public ::testing::Test {
 };
 
 TEST_F(FilesFixture, OnlyPlainFileNamesAreAccepted) {
+    // The data directory sits inside the test's own folder, so that a "../x" that escaped would
+    // land where nothing else on the machine can have put an x.
+    const fs::path dataDir = dir.path() / "data";
+    fs::create_directory(dataDir);
+    Files nested{dataDir, &log};
     for (const char* refused : {"", ".", "..", "../x", "a/b", "/etc/passwd", "a\\b", "x/"}) {
         SCOPED_TRACE(refused);
         log.clear();
-        EXPECT_FALSE(files.pathOf(refused));
-        EXPECT_FALSE(files.write(refused, "data"));
-        EXPECT_FALSE(files.read(refused));
+        EXPECT_FALSE(nested.pathOf(refused));
+        EXPECT_FALSE(nested.write(refused, "data"));
+        EXPECT_FALSE(nested.read(refused));
         EXPECT_TRUE(log.contains("refused file name"));
     }
-    EXPECT_EQ(files.pathOf("prefs.json"), dir.path() / "prefs.json");
-    EXPECT_EQ(files.pathOf("..hidden"), dir.path() / "..hidden");
-    EXPECT_FALSE(fs::exists(dir.path().parent_path() / "x"));
+    EXPECT_EQ(nested.pathOf("prefs.json"), dataDir / "prefs.json");
+    EXPECT_EQ(nested.pathOf("..hidden"), dataDir / "..hidden");
+    EXPECT_FALSE(fs::exists(dir.path() / "x"));
 }
 
 TEST_F(FilesFixture, WriteReadAndRemoveAWholeFile) {

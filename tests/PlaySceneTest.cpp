@@ -56,6 +56,18 @@ TEST(PlayScene, ManagersCarryTheAuthoredRecordsOfTheirScene) {
     }
 }
 
+// Each scene's saved game is named after its own level object, so the two modes can keep
+// their games apart.
+TEST(PlayScene, EachSceneNamesItsSavedGameAfterItsOwnLevelObject) {
+    auto data = std::make_shared<GameData>(GameData::shipped());
+    data->levels.levelObjectName = "LevelRun";
+    for (bool levelMode : {false, true}) {
+        test::PlayHarness h(std::make_shared<test::TempDir>(), levelMode, 1, data);
+        h.frames(1);
+        EXPECT_EQ(M_Level::I->saveFileName(), levelMode ? "LevelRun.json" : "LevelObject.json");
+    }
+}
+
 // A button whose name the table does not know would do nothing when tapped, and the headless
 // `button` command would refuse it.
 TEST(PlayScene, EveryButtonIsBoundToAHandlerOfTheTable) {

@@ -1,5 +1,6 @@
 // Towers: sizing to their height, the start fills, the restore of placed blocks, the failure
-// state, and the row of towers the board settings build.
+// state, the merges inside a tower on a board of its own, and the row of towers the board
+// settings build.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -239,6 +240,25 @@ TEST(TowerFail, FailedTowerTakesNoTouchesAndGreysEveryBlockAlsoLaterOnes) {
     Block& late = f.pushBlock(*towers[0], 7);
     f.frames(1);
     EXPECT_TRUE(late.FailColor);
+}
+
+TEST(TowerMerge, TheChainRunsOnTheBoardAloneAndStopsOnceTheGameHasEnded) {
+    BoardFixture f;
+    Tower& tower = *f.emptyRow(3)[0];
+    for (int n : {2, 2, 3}) f.pushBlock(tower, n);
+    f.frames(1);
+    tower.CheckMerge();
+    EXPECT_TRUE(f.mergeChainRunning);
+    EXPECT_TRUE(tower.TowerTask);
+    f.seconds(0.1);  // the first merge has landed; the next check is due a quarter second later
+    EXPECT_EQ(BoardFixture::numbers(tower), (std::vector<int>{3, 3}));
+    EXPECT_EQ(f.mergedScore, 3);
+
+    f.gameEnded = true;
+    f.seconds(1.0);
+    EXPECT_EQ(BoardFixture::numbers(tower), (std::vector<int>{3, 3})) << "no merge after the end";
+    EXPECT_FALSE(tower.TowerTask);
+    EXPECT_FALSE(f.mergeChainRunning);
 }
 
 TEST(TowerRow, TowersStandAtTheirGapFromTheFirst) {

@@ -92,4 +92,9 @@ class Block : public Component {
     TweenRef greyTween_;
 };
 
+// The block of an object that may be gone: null when it is gone or is not a block.
+inline Block* blockOf(const Handle<GameObject>& object) {
+    return object ? object->getComponent<Block>() : nullptr;
+}
+
 }  // namespace zel

@@ -29,10 +29,6 @@ constexpr float kAfterMergeSeconds = 0.1f;
 constexpr float kFreezeSeconds = 10.0f;
 constexpr Vec2 kComboLabelPosition{0.0f, 550.0f};
 
-Block* blockOf(const Handle<GameObject>& object) {
-    return object ? object->getComponent<Block>() : nullptr;
-}
-
 // The block second from the top of the tower, or an empty handle.
 Handle<GameObject> secondFromTop(const Tower& tower) {
     if (tower.blockCount() < 2) return {};

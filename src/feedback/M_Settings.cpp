@@ -3,6 +3,7 @@
 #include "feedback/M_Settings.h"
 
 #include "platform/Engine.h"
+#include "platform/Wiring.h"
 
 namespace zel {
 
@@ -70,8 +71,9 @@ void M_Settings::update() {
 }
 
 void M_Settings::SettingsBarButton() {
-    if (!SettingsBar) return;
-    SettingsBar->setActive(!SettingsBar->activeInHierarchy());
+    GameObject* bar = wired(SettingsBar.get(), "M_Settings.SettingsBar");
+    if (!bar) return;
+    bar->setActive(!bar->activeInHierarchy());
 }
 
 void M_Settings::SoundButton() {

@@ -230,7 +230,7 @@ void M_Level::onQuit() {
 }
 
 void M_Level::FreezeFunc() {
-    restartAnimationOf(FreezeBar.get());
+    restartAnimationOf(wired(FreezeBar.get(), "M_Level.FreezeBar"));
 }
 
 }  // namespace zel

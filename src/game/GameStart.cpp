@@ -48,8 +48,49 @@ LevelSettings* settingsOf(const Handle<GameObject>& levelObject) {
     return levelObject ? levelObject->getComponent<LevelSettings>() : nullptr;
 }
 
+// The tier curves and multipliers of a difficulty level replace the controller's, entry by
+// entry for the three tiers: the controller's lists keep their length.
+void takeDifficulty(M_Input& input, const LevelInfo::DifficultyParams& difficulty) {
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (k < input.RandomCurves.size() && k < difficulty.RandomCurves.size())
+            input.RandomCurves[k] = difficulty.RandomCurves[k];
+        if (k < input.RandomMultiplyFloats.size() && k < difficulty.RandomMultiplyFloat.size())
+            input.RandomMultiplyFloats[k] = difficulty.RandomMultiplyFloat[k];
+    }
+}
+
+// The level's wave timer, wave count and difficulty go to the controller.
+void handLevelToController(M_Input& input, const M_Level::LevelParams& params,
+                           const LevelInfo& info, int index, Log& log) {
+    input.SetTime = static_cast<float>(params.WaveTime);
+    input.LevelWaveCounter = params.Wave;
+    int d = params.difficulty - 1;
+    if (d < 0 || d >= static_cast<int>(info.DifficultyLevels.size())) {
+        log.error("LevelInfo.LevelInfoObjs[" + std::to_string(index) +
+                  "].difficulty: no difficulty level " + std::to_string(params.difficulty));
+        return;
+    }
+    takeDifficulty(input, info.DifficultyLevels[d]);
+}
+
+// The goal on the heads-up display: the target number on the picture of its block, and the
+// count of blocks to finish.
+void showGoal(const M_Level::LevelParams& params, const LevelInfo& info) {
+    write(params.TargetIntText, params.Target);
+    write(params.TargetAmountText, "x" + std::to_string(params.TargetAmount));
+    int picture = params.Target - 1;
+    if (params.BlockImage && picture >= 0 &&
+        picture < static_cast<int>(info.CheckPointBlockImages.size())) {
+        params.BlockImage->color = info.CheckPointBlockImages[picture];
+        if (params.TargetIntText)
+            params.TargetIntText->color =
+                labelColorOn(params.BlockImage->color, params.TargetIntText->color);
+    }
+}
+
 // Level mode: the entry of the table for the stored level number, repeating the table past its
-// end, with its difficulty's curves and multipliers handed to the controller.
+// end, becomes the level in play; its towers go to the board settings, its waves and
+// difficulty to the controller.
 void setUpLevelMode(M_Level& level) {
     const LevelInfo* info = LevelInfo::I;
     if (!info || info->LevelInfoObjs.empty()) {
@@ -58,41 +99,14 @@ void setUpLevelMode(M_Level& level) {
     }
     int count = static_cast<int>(info->LevelInfoObjs.size());
     int index = ((level.LevelNumber % count) + count) % count;
-    const LevelInfo::LevelParams& entry = info->LevelInfoObjs[index];
     M_Level::LevelParams& params = level.levelInfo;
-    static_cast<LevelRules&>(params) = entry;
+    static_cast<LevelRules&>(params) = info->LevelInfoObjs[index];
 
     if (LevelSettings* settings = settingsOf(level.LevelObject))
         settings->TowerNumber = params.TowerAmount;
-    if (M_Input* input = M_Input::I) {
-        input->SetTime = static_cast<float>(params.WaveTime);
-        input->LevelWaveCounter = params.Wave;
-        int d = params.difficulty - 1;
-        if (d < 0 || d >= static_cast<int>(info->DifficultyLevels.size())) {
-            level.engine().log().error("LevelInfo.LevelInfoObjs[" + std::to_string(index) +
-                                       "].difficulty: no difficulty level " +
-                                       std::to_string(params.difficulty));
-        } else {
-            const LevelInfo::DifficultyParams& difficulty = info->DifficultyLevels[d];
-            for (std::size_t k = 0; k < 3; ++k) {
-                if (k < input->RandomCurves.size() && k < difficulty.RandomCurves.size())
-                    input->RandomCurves[k] = difficulty.RandomCurves[k];
-                if (k < input->RandomMultiplyFloats.size() &&
-                    k < difficulty.RandomMultiplyFloat.size())
-                    input->RandomMultiplyFloats[k] = difficulty.RandomMultiplyFloat[k];
-            }
-        }
-    }
-    write(params.TargetIntText, params.Target);
-    write(params.TargetAmountText, "x" + std::to_string(params.TargetAmount));
-    int picture = params.Target - 1;
-    if (params.BlockImage && picture >= 0 &&
-        picture < static_cast<int>(info->CheckPointBlockImages.size())) {
-        params.BlockImage->color = info->CheckPointBlockImages[picture];
-        if (params.TargetIntText)
-            params.TargetIntText->color =
-                labelColorOn(params.BlockImage->color, params.TargetIntText->color);
-    }
+    if (M_Input* input = M_Input::I)
+        handLevelToController(*input, params, *info, index, level.engine().log());
+    showGoal(params, *info);
 }
 
 // Endless mode: target 15 on three towers, or the authored manual board.

@@ -116,7 +116,7 @@ void buildFirstMoveHint(Scene& scene) {
 }  // namespace
 
 void buildPlayScene(Scene& scene, bool levelMode, const GameData& data) {
-    PlayTemplates templates = makePlayTemplates(data);
+    PlayTemplates templates = makePlayTemplates(data, levelMode);
     buildCamera(scene, data);
     buildSoundPlayer(scene, data);
 

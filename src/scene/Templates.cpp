@@ -102,11 +102,12 @@ GameObject& groundPiece(Scene& scene, Transform& parent, const std::string& name
 }
 
 // Child 0 the ground, child 1 the tower container.
-ObjectTemplate levelTemplate(const GameData& data, ObjectTemplate tower, ObjectTemplate block) {
+ObjectTemplate levelTemplate(const GameData& data, bool levelMode, ObjectTemplate tower,
+                             ObjectTemplate block) {
     auto top = makeMaterial(style::kGroundTop, "GroundTop");
     auto bottom = makeMaterial(style::kGroundBottom, "GroundBottom");
     auto floorMaterial = makeMaterial(style::kFloor, "Floor");
-    std::string name = data.endless.levelObjectName;
+    std::string name = data.scene(levelMode).levelObjectName;
     LevelSettingsData boardSettings = data.levelSettings;
     int towerHeight = data.tower.TowerHeight;
     AutosaveData saveData = data.save;
@@ -205,13 +206,13 @@ ObjectTemplate comboTemplate() {
 
 }  // namespace
 
-PlayTemplates makePlayTemplates(const GameData& data) {
+PlayTemplates makePlayTemplates(const GameData& data, bool levelMode) {
     PlayTemplates t;
     auto blockMaterial = makeMaterial(Color(1.0f), "Block");
     t.block = blockTemplate(blockMaterial);
     t.tower = towerTemplate(data, t.block, makeMaterial(style::kTower, "Column"),
                             makeMaterial(style::kGroundTop, "Pad"));
-    t.level = levelTemplate(data, t.tower, t.block);
+    t.level = levelTemplate(data, levelMode, t.tower, t.block);
     t.coin = coinTemplate();
     t.comboLabel = comboTemplate();
     t.mergeParticle = burst("MergeParticle", 18, 0.55f, 3.2f, 0.11f);

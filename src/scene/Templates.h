@@ -25,6 +25,8 @@ struct PlayTemplates {
     ObjectTemplate shuffleParticle;
 };
 
-PlayTemplates makePlayTemplates(const GameData& data);
+// The level template is named after the level object of the scene of that mode (the name
+// names the saved-game file).
+PlayTemplates makePlayTemplates(const GameData& data, bool levelMode = false);
 
 }  // namespace zel

@@ -22,10 +22,6 @@ constexpr float kExchangeAt = 0.4f;
 constexpr float kChangeEndAt = 0.7f;
 constexpr float kShrinkGrowSeconds = 0.25f;
 
-Block* blockOf(const Handle<GameObject>& object) {
-    return object ? object->getComponent<Block>() : nullptr;
-}
-
 void scaleTo(const Handle<GameObject>& object, Vec3 end) {
     if (object) tween::scale(object->transform(), end, kShrinkGrowSeconds).setEase(Ease::InBack);
 }
