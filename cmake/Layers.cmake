@@ -3,7 +3,8 @@
 # Instead each target gets an include root in the build tree that holds links to its own
 # folders only; a target sees its own root and the roots of the targets it links, nothing else:
 #
-#   platform <- board, feedback <- game (controller skills game levels) <- scene
+#   platform <- board <- levels
+#   board, feedback, levels <- game (controller skills game) <- scene
 #   platform <- render
 #   scene <- app (what the front ends share) <- headless, desktop, web, sim
 #   platform <- openal (the sound of the desktop and the web page)

@@ -16,6 +16,7 @@
 #include "controller/M_Input.h"
 #include "game/M_Level.h"
 #include "levels/LevelSaveSystem.h"
+#include "levels/SaveDef.h"
 #include "support/PlayHarness.h"
 
 namespace zel {
@@ -352,6 +353,37 @@ TEST(Autosave, StopsWhenTheGameIsLost) {
     h.level().onQuit();
     h.frames(10);
     EXPECT_FALSE(h.engine().files().exists(kSaveName));
+}
+
+// The saved game reads the game in progress only through the definition the game manager gives
+// it; without one, each use names what it lacks, nothing is written and a saved file stays put.
+TEST(SavedGame, WithoutTheGamesDefinitionNothingIsWrittenOrMoved) {
+#ifndef NDEBUG
+    GTEST_SKIP() << "a debug build stops at the first wiring error";
+#endif
+    SaveHarness h(false,
+                  SavedGame{.towers = {{{slot(0), 3}}, {}, {}}, .score = 40}.toJson().dump());
+    ASSERT_TRUE(h.state()["isGameStarted"]);
+    h.frames(3);
+    ASSERT_TRUE(h.saver().saveIfAllowed());
+    const std::string saved = h.file();
+    ASSERT_EQ(h.savedJson()["ScoreInt"], 40);
+
+    const SaveDef filled = saveDef();
+    setSaveDef(defaultSaveDef());
+    EXPECT_FALSE(h.saver().saveIfAllowed());
+    h.saver().LevelSaveFunc();
+    EXPECT_FALSE(h.saver().resumeSavedGame("LevelObject"));
+    setSaveDef(filled);
+
+    for (const char* what : {"to tell whether the board is at rest", "to save the counters",
+                             "to resume LevelObject.json"})
+        EXPECT_TRUE(
+            h.log().contains(std::string("wiring: the game's SaveDef ") + what + " is missing"))
+            << what;
+    EXPECT_EQ(h.file(), saved);
+    EXPECT_FALSE(h.engine().files().exists("LevelObject.json.broken"));
+    EXPECT_TRUE(h.saver().saveIfAllowed()) << "the game's definition back, the save works again";
 }
 
 // A file that cannot be resumed is kept aside with a warning naming it and what is wrong, and

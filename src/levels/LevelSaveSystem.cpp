@@ -9,10 +9,8 @@
 #include "board/Block.h"
 #include "board/LevelSettings.h"
 #include "board/Tower.h"
-#include "controller/M_Input.h"
-#include "game/Limits.h"
-#include "game/M_Level.h"
 #include "levels/LevelSaveSystem.h"
+#include "levels/SaveDef.h"
 #include "platform/Engine.h"
 #include "platform/Wiring.h"
 
@@ -87,7 +85,8 @@ std::string where(int tower, const char* field, std::size_t k) {
 
 // Why a record cannot be rebuilt on a row of towerCount towers of towerHeight blocks (0: as many
 // as the authored data allows), or "" when it can.
-std::string problemWith(const LevelType& level, int towerCount, int towerHeight) {
+std::string problemWith(const LevelType& level, int towerCount, int towerHeight,
+                        const SaveDef& def) {
     if (level.TowerAmount < 0 || level.TowerAmount > towerCount)
         return "TowerAmount: " + std::to_string(level.TowerAmount) + " towers, the board has " +
                std::to_string(towerCount);
@@ -95,9 +94,9 @@ std::string problemWith(const LevelType& level, int towerCount, int towerHeight)
         return "BlockInfos: " + std::to_string(level.BlockInfos_.size()) +
                " towers where TowerAmount says " + std::to_string(level.TowerAmount);
     for (const auto& [field, value, largest] :
-         {std::tuple{"ScoreInt", level.ScoreInt, limits::kMaxScore},
-          std::tuple{"FinishBlockAmount", level.FinishBlockAmount, limits::kMaxFinished},
-          std::tuple{"LevelRemainWaveAmount", level.LevelRemainWaveAmount, limits::kMaxWaves}})
+         {std::tuple{"ScoreInt", level.ScoreInt, def.maxScore},
+          std::tuple{"FinishBlockAmount", level.FinishBlockAmount, def.maxFinishBlockAmount},
+          std::tuple{"LevelRemainWaveAmount", level.LevelRemainWaveAmount, def.maxWaves}})
         if (value < 0 || value > largest)
             return std::string(field) + ": " + std::to_string(value) + " is outside 0 to " +
                    std::to_string(largest);
@@ -132,14 +131,10 @@ void LevelSaveSystem::update() {
 }
 
 bool LevelSaveSystem::saveAllowed() const {
-    const M_Input* input = M_Input::I;
-    const M_Level* level = M_Level::I;
-    if (!input || !level || !LevelObject) return false;
-    // Blocks stand in their slots only once a merge chain and a rising wave have settled.
-    bool boardAtRest = input->isSaveAvailable && !input->MergeTime && !input->NewSetAnim;
-    // A skill takes blocks out of their towers and drops others into the gaps.
-    boardAtRest = boardAtRest && !input->SkillPart && !input->skillMovesUnderWay();
-    return boardAtRest && !level->IsFail && !level->IsSuccess && !level->IsScreen;
+    // The game manager hands the save its level object when a game starts or resumes.
+    if (!LevelObject) return false;
+    const SaveDef* def = filledSaveDef("to tell whether the board is at rest");
+    return def && def->boardAtRest();
 }
 
 void LevelSaveSystem::requestSave(const std::string& after) {
@@ -166,16 +161,7 @@ LevelType LevelSaveSystem::captureLevel() const {
     level.LevelName = levelObject->name();
     std::vector<Tower*> towers = towersOf(levelObject->transform().child(1));
     level.TowerAmount = static_cast<int>(towers.size());
-    // Without the managers the record would hold a score of 0 and no waves left.
-    if (const M_Level* game = wired(M_Level::I, "M_Level to save the score")) {
-        level.FinishBlockAmount = game->FinishBlockAmount;
-        level.ScoreInt = game->ScoreInt;
-        for (std::size_t i = 0; i < 3; ++i)
-            level.CheckPoints.push_back(i < game->CheckPointBools.size() &&
-                                        game->CheckPointBools[i]);
-    }
-    if (const M_Input* input = wired(M_Input::I, "M_Input to save the waves left"))
-        level.LevelRemainWaveAmount = input->LevelWaveCounter;
+    if (const SaveDef* def = filledSaveDef("to save the counters")) def->recordCounters(level);
     level.BlockInfos_.reserve(towers.size());
     for (const Tower* tower : towers) level.BlockInfos_.push_back(recordOf(*tower));
     return level;
@@ -183,12 +169,14 @@ LevelType LevelSaveSystem::captureLevel() const {
 
 void LevelSaveSystem::LevelSaveFunc() {
     if (!wired(LevelObject.get(), "LevelSaveSystem.LevelObject")) return;
+    // A record without the game's counters would put a score of 0 over the player's.
+    const SaveDef* def = filledSaveDef("to save the counters");
+    if (!def) return;
     LevelType level = captureLevel();
-    // (A missing game manager was reported by the capture.)
-    if (const M_Level* game = M_Level::I) {
+    if (std::optional<BestScores> bests = def->bestScores()) {
         Prefs& prefs = engine().prefs();
-        prefs.setInt("HighScore", game->HighScoreInt);
-        prefs.setInt("BestFinishScore", game->FinishBlockAmountBest);
+        prefs.setInt("HighScore", bests->HighScore);
+        prefs.setInt("BestFinishScore", bests->BestFinishScore);
     }
     if (Json_Save(level)) engine().log().warning("Saved");
 }
@@ -205,8 +193,11 @@ bool LevelSaveSystem::resumeSavedGame(const std::string& levelName) {
     std::string fileName = fileNameFor(levelName);
     Files& files = engine().files();
     if (!files.exists(fileName)) return false;
+    // Without the game the file is left as it is, for a game that can resume it.
+    const SaveDef* def = filledSaveDef("to resume " + fileName);
+    if (!def) return false;
     std::string problem;
-    std::optional<LevelType> level = readSavedGame(fileName, problem);
+    std::optional<LevelType> level = readSavedGame(fileName, *def, problem);
     if (!level) {
         auto aside = files.moveAside(fileName);
         engine().log().warning(fileName + ": " + problem + "; a new game starts and the file " +
@@ -215,12 +206,12 @@ bool LevelSaveSystem::resumeSavedGame(const std::string& levelName) {
         return false;
     }
     LevelMakeFunc(*level);
-    if (M_Input::I) M_Input::I->isGameStarted = true;
+    def->markGameStarted();
     return true;
 }
 
 std::optional<LevelType> LevelSaveSystem::readSavedGame(const std::string& fileName,
-                                                        std::string& problem) {
+                                                        const SaveDef& def, std::string& problem) {
     std::optional<std::string> text = engine().files().readUpTo(fileName, kMaxSaveBytes, &problem);
     if (!text) {
         if (problem.empty()) problem = "cannot be read";
@@ -240,7 +231,7 @@ std::optional<LevelType> LevelSaveSystem::readSavedGame(const std::string& fileN
     auto* settings = levelObjectOrSelf()->getComponent<LevelSettings>();
     int height =
         settings && settings->ManuelTowerHeight != 0 ? settings->ManuelTowerHeight : TowerHeight;
-    problem = problemWith(level, settings ? settings->TowerNumber : 0, height);
+    problem = problemWith(level, settings ? settings->TowerNumber : 0, height, def);
     if (!problem.empty()) return std::nullopt;
     return level;
 }
@@ -264,14 +255,8 @@ void LevelSaveSystem::LevelMakeFunc(const LevelType& levelType) {
         tower->TowerStarter(true, 1);
     }
 
-    if (M_Level* game = M_Level::I) {
-        for (std::size_t i = 0;
-             i < levelType.CheckPoints.size() && i < game->CheckPointBools.size(); ++i)
-            game->CheckPointBools[i] = levelType.CheckPoints[i];
-        game->FinishBlockAmount = levelType.FinishBlockAmount;
-        game->ScoreInt = levelType.ScoreInt;
-    }
-    if (M_Input* input = M_Input::I) input->LevelWaveCounter = levelType.LevelRemainWaveAmount;
+    if (const SaveDef* def = filledSaveDef("to restore the counters"))
+        def->restoreCounters(levelType);
 }
 
 // The saved blocks at their saved heights, not snapped to slots; the tower takes them into its
@@ -314,7 +299,8 @@ GameObject* LevelSaveSystem::levelObjectOrSelf() {
 }
 
 void LevelSaveSystem::buildNewBoard() {
-    buildBoard(M_Level::I ? M_Level::I->levelInfo.StartWith : 0);
+    const SaveDef* def = filledSaveDef("for the start number");
+    buildBoard(def ? def->startNumber() : 0);
 }
 
 void LevelSaveSystem::buildBoard(int startNumber) {

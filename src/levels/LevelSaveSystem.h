@@ -20,8 +20,10 @@
 namespace zel {
 
 class Tower;
+struct SaveDef;
 
-// The autosave period and the ground pieces' widths are the AutosaveData base.
+// The autosave period and the ground pieces' widths are the AutosaveData base. What it reads and
+// restores of the game in progress comes from the game's SaveDef (levels/SaveDef.h).
 class LevelSaveSystem : public Component, public AutosaveData {
   public:
     static inline thread_local LevelSaveSystem* I = nullptr;
@@ -69,7 +71,8 @@ class LevelSaveSystem : public Component, public AutosaveData {
   private:
     void saveNow();
     // The record of a saved file, or why it cannot be resumed on this board.
-    std::optional<LevelType> readSavedGame(const std::string& fileName, std::string& problem);
+    std::optional<LevelType> readSavedGame(const std::string& fileName, const SaveDef& def,
+                                           std::string& problem);
     GameObject* levelObjectOrSelf();
     void buildNewBoard();
     // Builds the towers and fills them until the board passes the test of the start number.
