@@ -1,9 +1,7 @@
 // Starting a game: the counters read at scene start, the level object, endless or level mode
 // from the level table, the start screen with its paid starts, and the start of a new board.
 #include <climits>
-#include <optional>
 #include <string>
-#include <utility>
 
 #include "board/LevelSettings.h"
 #include "controller/M_Input.h"
@@ -12,8 +10,8 @@
 #include "game/LevelInfo.h"
 #include "game/Limits.h"
 #include "game/M_Level.h"
+#include "game/SaveDefFill.h"
 #include "levels/LevelSaveSystem.h"
-#include "levels/SaveDef.h"
 #include "platform/Engine.h"
 #include "platform/Wiring.h"
 
@@ -130,58 +128,6 @@ void setStartRange(M_Level& level, int minNumber, int maxNumber) {
         settings->StartMinNumber = minNumber;
         settings->StartMaxNumber = maxNumber;
     }
-}
-
-// What the saved game reads and restores of the game in progress: the managers as they stand
-// when it asks, each of them possibly missing from the scene.
-void fillSaveDef() {
-    SaveDef def = defaultSaveDef();
-    def.boardAtRest = [] {
-        const M_Input* input = M_Input::I;
-        const M_Level* level = M_Level::I;
-        if (!input || !level) return false;
-        // Blocks stand in their slots only once a merge chain and a rising wave have settled.
-        bool boardAtRest = input->isSaveAvailable && !input->MergeTime && !input->NewSetAnim;
-        // A skill takes blocks out of their towers and drops others into the gaps.
-        boardAtRest = boardAtRest && !input->SkillPart && !input->skillMovesUnderWay();
-        return boardAtRest && !level->IsFail && !level->IsSuccess && !level->IsScreen;
-    };
-    def.recordCounters = [](LevelType& record) {
-        // Without the managers the record would hold a score of 0 and no waves left.
-        if (const M_Level* game = wired(M_Level::I, "M_Level to save the score")) {
-            record.FinishBlockAmount = game->FinishBlockAmount;
-            record.ScoreInt = game->ScoreInt;
-            for (std::size_t i = 0; i < kCheckpoints.size(); ++i)
-                record.CheckPoints.push_back(i < game->CheckPointBools.size() &&
-                                             game->CheckPointBools[i]);
-        }
-        if (const M_Input* input = wired(M_Input::I, "M_Input to save the waves left"))
-            record.LevelRemainWaveAmount = input->LevelWaveCounter;
-    };
-    def.restoreCounters = [](const LevelType& record) {
-        if (M_Level* game = M_Level::I) {
-            for (std::size_t i = 0;
-                 i < record.CheckPoints.size() && i < game->CheckPointBools.size(); ++i)
-                game->CheckPointBools[i] = record.CheckPoints[i];
-            game->FinishBlockAmount = record.FinishBlockAmount;
-            game->ScoreInt = record.ScoreInt;
-        }
-        if (M_Input* input = M_Input::I) input->LevelWaveCounter = record.LevelRemainWaveAmount;
-    };
-    def.bestScores = []() -> std::optional<BestScores> {
-        if (const M_Level* game = M_Level::I)
-            return BestScores{.HighScore = game->HighScoreInt,
-                              .BestFinishScore = game->FinishBlockAmountBest};
-        return std::nullopt;
-    };
-    def.markGameStarted = [] {
-        if (M_Input::I) M_Input::I->isGameStarted = true;
-    };
-    def.startNumber = [] { return M_Level::I ? M_Level::I->levelInfo.StartWith : 0; };
-    def.maxScore = limits::kMaxScore;
-    def.maxFinishBlockAmount = limits::kMaxFinished;
-    def.maxWaves = limits::kMaxWaves;
-    setSaveDef(std::move(def));
 }
 
 }  // namespace
