@@ -3,26 +3,21 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "support/JsonMatch.h"
 #include "support/PlayHarness.h"
+#include "support/ReadFile.h"
 
 namespace zel {
 namespace {
+
+using test::readFile;
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 const fs::path kScripts = fs::path(ZEL_FIXTURES_DIR) / "scripts";
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The printed states, each with its saved-game path cut to the file name (the data
 // directory differs from run to run).

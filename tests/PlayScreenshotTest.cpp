@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/Ui.h"
 #include "support/Picture.h"
 #include "support/PlayHarness.h"
+#include "support/ReadFile.h"
 
 namespace zel {
 namespace {
+
+using test::readFile;
 
 #ifndef ZEL_APP_PATH
 TEST(PlayScreenshot, NeedsTheDesktopProgram) {
@@ -22,13 +23,6 @@ TEST(PlayScreenshot, NeedsTheDesktopProgram) {
 namespace fs = std::filesystem;
 
 const fs::path kFailScript = fs::path(ZEL_FIXTURES_DIR) / "scripts" / "level-fail.txt";
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The program's picture of the end of a script at a window size.
 test::Picture screenshot(const fs::path& script, Vec2 size, const test::TempDir& dir) {

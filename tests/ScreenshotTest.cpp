@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "app/DemoScene.h"
 #include "platform/Camera.h"
@@ -14,9 +12,12 @@
 #include "platform/Ui.h"
 #include "support/Harness.h"
 #include "support/Picture.h"
+#include "support/ReadFile.h"
 
 namespace zel {
 namespace {
+
+using test::readFile;
 
 #ifndef ZEL_APP_PATH
 TEST(Screenshot, NeedsTheDesktopProgram) {
@@ -25,13 +26,6 @@ TEST(Screenshot, NeedsTheDesktopProgram) {
 #else
 
 constexpr int kWidth = 540, kHeight = 960, kFrames = 30;
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Runs the program to take a screenshot of the demo scene.
 class DemoScreenshot : public ::testing::Test {

@@ -62,7 +62,7 @@ void Tower::CheckMerge() {
     int runNumber = 0;
     Handle<GameObject> runStart;
     for (const Handle<GameObject>& entry : Blocks) {
-        const Block* block = entry ? entry->getComponent<Block>() : nullptr;
+        const Block* block = blockOf(entry);
         if (!block) continue;
         if (block->BlockNumber == runNumber && runStart) {
             skillChain_ = true;
@@ -103,7 +103,7 @@ Routine Tower::mergeNeighbours(Handle<GameObject> upper, Handle<GameObject> lowe
     co_await waitSeconds(kMergeSlideSeconds);
     mergeUnderWay_ = false;
 
-    if (Block* up = upper ? upper->getComponent<Block>() : nullptr) {
+    if (Block* up = blockOf(upper)) {
         up->BlockNumber += 1;
         up->TextUpdate();
         up->MergeAnim();

@@ -201,7 +201,7 @@ Tower* M_Input::towerOf(GameObject* object) const {
 }
 
 Block* M_Input::liftedBlock() const {
-    return Block_ ? Block_->getComponent<Block>() : nullptr;
+    return blockOf(Block_);
 }
 
 GameObject* M_Input::towerUnderPointer() const {

@@ -118,7 +118,7 @@ float M_Input::AverageCalculator() const {
         Tower* tower = towerOf(towerObject.get());
         if (!tower) continue;
         for (const Handle<GameObject>& b : tower->Blocks)
-            if (const Block* block = b ? b->getComponent<Block>() : nullptr) {
+            if (const Block* block = blockOf(b)) {
                 sum += static_cast<float>(block->BlockNumber);
                 ++count;
             }

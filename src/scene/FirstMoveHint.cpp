@@ -45,7 +45,7 @@ std::pair<Tower*, Tower*> moveToShow(const M_Input& input) {
 // Where to drop the held block: on a tower whose top matches it, or else on the origin's
 // neighbour.
 Tower* dropFor(const M_Input& input) {
-    const Block* held = input.Block_ ? input.Block_->getComponent<Block>() : nullptr;
+    const Block* held = blockOf(input.Block_);
     std::size_t n = input.TowerList.size(), origin = n;
     for (std::size_t i = 0; i < n; ++i)
         if (input.TowerList[i] && input.TowerList[i] == input.Tower_) origin = i;
