@@ -98,6 +98,10 @@ class M_Level : public Component, public GameModeFlags, public GameManagerData {
     // "Level " and the one-based level number with at least three digits.
     std::string levelName() const;
 
+    // --- Score (game/Score.cpp) ---
+    // Adds a merge's points to the score, which stops at its limit.
+    void addScore(int points);
+
     // --- Coins (game/Coins.cpp) ---
     void MoneyFunc(int unit);
     // startPos is a screen point in pixels (origin bottom left; z unused): the coins appear there
