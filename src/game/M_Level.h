@@ -113,8 +113,12 @@ class M_Level : public Component, public GameModeFlags, public GameManagerData {
     static Vec3 screenPositionOf(const GameObject& element);
     // Where flying coins land: the first child of the coin counter (MoneyText's parent).
     GameObject* coinCounterTarget() const;
-    // Pays at once every coin still in flight, as if it had landed (before the scene goes).
+    // Pays at once every coin still in flight, its whole share, as if it had landed (before
+    // the scene goes).
     void PayCoinsInFlight();
+    // The same when the game manager itself goes (a scene reload however it was asked for):
+    // the balance is stored, nothing is shown.
+    void settleCoinsInFlight();
 
     // One flying coin and one running coin-flight effect (run-time state).
     struct CoinFlight {
@@ -153,6 +157,8 @@ class M_Level : public Component, public GameModeFlags, public GameManagerData {
     std::string saveFileName() const;
 
   private:
+    // Lands every coin still in flight at once; returns the coins they carry.
+    int takeCoinsInFlight();
     // Rebuilds the level object's saved game if there is one that can be resumed.
     bool resumeSavedGame();
     // Checkpoint i of kCheckpoints, reached for the first time this game: its banner shows
