@@ -6,6 +6,7 @@
 #include "platform/Camera.h"
 #include "platform/TweenAnimation.h"
 #include "support/FlowFixture.h"
+#include "support/SaveFiles.h"
 
 namespace zel {
 namespace {
@@ -435,7 +436,7 @@ TEST(GameEnd, NextAndRestartReloadTheScene) {
         EXPECT_EQ(finished[0].args["score"], 1000);
         EXPECT_TRUE(finished[0].args["score"].is_number_float());
         EXPECT_EQ(finished[0].args["level"], "Level 005") << "the level just played";
-        EXPECT_EQ(h.engine().files().exists("LevelObject.json"), c.saveKept);
+        EXPECT_EQ(h.engine().files().exists(test::saveFileOf(true)), c.saveKept);
         EXPECT_TRUE(h.engine().reloadPending());
 
         h.frames(2);

@@ -18,6 +18,7 @@
 #include "levels/LevelSaveSystem.h"
 #include "levels/SaveDef.h"
 #include "support/PlayHarness.h"
+#include "support/SaveFiles.h"
 
 namespace zel {
 namespace {
@@ -27,7 +28,8 @@ using nlohmann::ordered_json;
 using test::PlayHarness;
 using test::TempDir;
 
-const char* const kSaveName = "LevelObject.json";
+// The endless mode's saved game (each mode keeps its own: SaveHarness::saveName).
+const std::string kSaveName = test::saveFileOf(false);
 
 // Slot heights of the shipped controller.
 float slot(int k) {
@@ -78,8 +80,9 @@ class SaveHarness : public PlayHarness {
   public:
     SaveHarness(bool levelMode, const std::optional<std::string>& saveFile,
                 std::shared_ptr<const GameData> data = nullptr)
-        : PlayHarness(std::make_shared<TempDir>(), levelMode, 1, std::move(data)) {
-        if (saveFile) engine().files().write(kSaveName, *saveFile);
+        : PlayHarness(std::make_shared<TempDir>(), levelMode, 1, std::move(data)),
+          saveName(test::saveFileOf(levelMode)) {
+        if (saveFile) engine().files().write(saveName, *saveFile);
         frames(1);
     }
     explicit SaveHarness(bool levelMode, std::shared_ptr<const GameData> data = nullptr)
@@ -91,11 +94,13 @@ class SaveHarness : public PlayHarness {
             return l.level == Log::Level::Warning && l.text == "Saved";
         }));
     }
-    std::string file() { return engine().files().read(kSaveName).value_or(""); }
+    std::string file() { return engine().files().read(saveName).value_or(""); }
     json savedJson() { return json::parse(file()); }
     LevelSaveSystem& saver() { return *LevelSaveSystem::I; }
     M_Input& input() { return *M_Input::I; }
     M_Level& level() { return *M_Level::I; }
+
+    const std::string saveName;
 };
 
 // Every block of the saved board stands in its slot and nothing is missing or doubled.
@@ -484,8 +489,8 @@ TEST(SavedGame, UnusableFileIsKeptAsideAndANewGameStarts) {
         } else {
             EXPECT_TRUE(state["towers"].empty());
         }
-        EXPECT_EQ(h.engine().files().read("LevelObject.json.broken").value_or("<none>"), file);
-        EXPECT_TRUE(h.log().contains(std::string(kSaveName) + ": "));
+        EXPECT_EQ(h.engine().files().read(h.saveName + ".broken").value_or("<none>"), file);
+        EXPECT_TRUE(h.log().contains(h.saveName + ": "));
         EXPECT_TRUE(h.log().contains(c.named)) << h.log().lines().back().text;
 
         if (!c.levelMode) h.script("button PlayButton 1\nframes 3\n");
