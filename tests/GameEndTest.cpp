@@ -404,6 +404,29 @@ TEST(GameEnd, EndScreensFollowAfterTheirPauseWithTheirCoins) {
     }
 }
 
+// Points scored after the last autosave are the game's too: the end of the game stores its
+// bests, so the next game shows the best the end screen showed.
+TEST(GameEnd, TheBestsAreStoredWhenTheGameEnds) {
+    for (bool won : {false, true}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        FlowHarness h(true);
+        h.setPrefs({{"HighScore", 2000}, {"BestFinishScore", 1}});
+        playLevel(h);
+        M_Level& level = h.level();
+        level.ScoreInt = 2500;
+        level.FinishBlockAmount = 3;
+        (won ? level.IsSuccess : level.IsFail) = true;
+        h.frames(1);
+        EXPECT_EQ(h.pref("HighScore"), 2500);
+        EXPECT_EQ(h.pref("BestFinishScore"), 3);
+
+        level.restartButton();
+        h.frames(2);
+        EXPECT_EQ(h.level().HighScoreInt, 2500);
+        EXPECT_EQ(h.level().FinishBlockAmountBest, 3);
+    }
+}
+
 TEST(GameEnd, NextAndRestartReloadTheScene) {
     struct Case {
         const char* button;
