@@ -329,6 +329,29 @@ TEST(Autosave, WaitsWhileABlockIsLiftedFlyingOrMerging) {
     EXPECT_GT(save["ScoreInt"].get<int>(), 0);
 }
 
+// A block still rising with a wave or settling into its slot holds the save back, also after
+// the wave's routine has ended: a save never records a block between two slots.
+TEST(Autosave, WaitsForBlocksStillMovingIntoTheirSlots) {
+    auto data = dataWith([](GameData& d) { d.save.perTime = 0.0f; });
+    SavedGame game{.towers = {{{slot(0), 1}, {slot(1), 2}}, {{slot(0), 2}}, {{slot(0), 3}}}};
+    SaveHarness h(false, game.toJson().dump(), data);
+    h.frames(3);
+    Tower& tower = *h.input().TowerList[0]->getComponent<Tower>();
+    GameObject& block = tower.blockAt(1)->gameObject();
+    block.transform().setLocalPosition(Vec3(0.0f, slot(1) - 0.3f, 0.0f));
+    tower.settleBlock(block);
+    ASSERT_TRUE(tower.blocksRising());
+    int held = h.saves();
+    EXPECT_FALSE(h.saver().saveIfAllowed());
+    while (tower.blocksRising()) {
+        h.frames(1);
+        EXPECT_EQ(h.saves(), held) << "a save while a block settles";
+    }
+    h.frames(1);
+    EXPECT_EQ(h.saves(), held + 1);
+    expectSettledBoard(h.savedJson(), 4);
+}
+
 // A phone game keeps the last move when it is put aside or closed, whatever the period.
 TEST(Autosave, SavesAtOnceWhenPutAsideOrQuitting) {
     for (bool putAside : {true, false}) {
