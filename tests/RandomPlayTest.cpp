@@ -70,7 +70,7 @@ TEST(RandomPlay, TheCheckerSeesABrokenGame) {
          .breakIt = [](test::FlowHarness& h) { h.level().MoneyAmount = -5; },
          .finding = "coins below zero"},
         {.name = "an autosave that stopped",
-         .breakIt = [](test::FlowHarness& h) { LevelSaveSystem::I->setEnabled(false); },
+         .breakIt = [](test::FlowHarness&) { LevelSaveSystem::I->setEnabled(false); },
          .finding = "not saved within one save period"},
     };
     for (const Case& c : cases) {
