@@ -5,16 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <set>
-#include <thread>
 
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "support/FifoGuard.h"
 #include "support/PlainUser.h"
 #include "support/TempDir.h"
 
@@ -203,34 +202,6 @@ TEST_F(FilesFixture, MovingAsideNumbersEachKeptFile) {
     EXPECT_FALSE(files.moveAside("../prefs.json"));
 }
 
-// While it lives, opens the FIFO for writing over and over and closes it at once: a reader
-// that opened it and waits for a writer is let go (it reads an empty file), so a reader that
-// waits cannot hold the test up, and the guard tells that someone did.
-class FifoGuard {
-  public:
-    explicit FifoGuard(fs::path fifo)
-        : thread_([this, fifo] {
-              while (!stop_) {
-                  int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-                  if (fd >= 0) {
-                      waitedOn_ = true;
-                      ::close(fd);
-                  }
-                  ::usleep(1000);
-              }
-          }) {}
-    ~FifoGuard() {
-        stop_ = true;
-        thread_.join();
-    }
-    bool waitedOn() const { return waitedOn_; }
-
-  private:
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> waitedOn_{false};
-    std::thread thread_;
-};
-
 struct NotAFile {
     const char* what;
     const char* kind;  // as the problem names it
@@ -258,8 +229,8 @@ TEST_P(OddEntry, IsRefusedWithoutBeingOpenedOrWaitedOn) {
 #endif
     const fs::path at = dir.path() / "prefs.json";
     make(at);
-    FifoGuard guard(GetParam().fifo
-                        ? (GetParam().what == std::string("Fifo") ? at : dir.path() / "a-fifo")
+    test::FifoGuard guard(
+        GetParam().fifo ? (GetParam().what == std::string("Fifo") ? at : dir.path() / "a-fifo")
                         : fs::path("/nonexistent"));
     FileRead read = files.readFile("prefs.json");
     EXPECT_EQ(read.status, FileRead::Status::NotAFile);
