@@ -268,12 +268,14 @@ TEST(Files, ASecondGameOnTheFolderStoresNothingAndLeavesTheOwnersFilesAlone) {
         Files second(dir.path(), &secondLog);
         second.prepare();
         EXPECT_FALSE(second.storing());
+        EXPECT_EQ(second.read("prefs.json"), "owner's") << "reading is fine";
+        EXPECT_FALSE(second.exists("LevelObject.json"));
         EXPECT_FALSE(second.write("prefs.json", "second's"));
         EXPECT_FALSE(second.append("analytics.jsonl", "line\n"));
         EXPECT_FALSE(second.remove("prefs.json"));
         EXPECT_FALSE(second.moveAside("prefs.json"));
         EXPECT_FALSE(second.copyAside("prefs.json"));
-        EXPECT_EQ(second.read("prefs.json"), "owner's") << "reading is fine";
+        EXPECT_FALSE(second.read("prefs.json")) << "removed, as the second game sees it";
         EXPECT_TRUE(fs::exists(dir.path() / inFlight)) << "a running game's write is not removed";
         EXPECT_FALSE(fs::exists(dir.path() / "analytics.jsonl"));
         ASSERT_EQ(secondLog.lines().size(), 1u) << "said once";
@@ -286,6 +288,15 @@ TEST(Files, ASecondGameOnTheFolderStoresNothingAndLeavesTheOwnersFilesAlone) {
         EXPECT_FALSE(second.takePlayerNote()) << "the player is told once";
         EXPECT_FALSE(owner.takePlayerNote());
         EXPECT_TRUE(owner.write("prefs.json", "owner's again"));
+        EXPECT_TRUE(owner.write("LevelObject.json", "owner's game"));
+        // The second plays from memory: the files as it first read them, then as it changed
+        // them itself.
+        EXPECT_FALSE(second.exists("LevelObject.json")) << "the owner's game is not the second's";
+        EXPECT_FALSE(second.write("LevelObject.json", "second's game"));
+        EXPECT_EQ(second.read("LevelObject.json"), "second's game");
+        EXPECT_FALSE(second.remove("LevelObject.json"));
+        EXPECT_FALSE(second.read("LevelObject.json"));
+        EXPECT_EQ(owner.read("LevelObject.json"), "owner's game");
     }
     // The owner gone, the next game owns the folder and clears what was left.
     Files next(dir.path(), &ownerLog);

@@ -222,6 +222,8 @@ void Files::removeLeftoverTemporaries() {
 }
 
 bool Files::exists(const std::string& name) const {
+    // A second game looks at a file once, and keeps what it found.
+    if (!storing_) return readFile(name).ok();
     auto p = pathOf(name);
     std::error_code ec;
     return p && fs::is_regular_file(*p, ec);
@@ -298,7 +300,18 @@ FileRead Files::readRegularFile(const fs::path& path, std::size_t maxBytes) {
 FileRead Files::readFile(const std::string& name, std::size_t maxBytes) const {
     auto p = pathOf(name);
     if (!p) return {};
-    return readRegularFile(*p, maxBytes);
+    if (!storing_) {
+        if (auto it = memory_.find(name); it != memory_.end()) {
+            FileRead kept;
+            if (it->second) kept = {FileRead::Status::Read, *it->second, ""};
+            return kept;
+        }
+    }
+    FileRead file = readRegularFile(*p, maxBytes);
+    // A second game keeps what it read, and reads it so from now on.
+    if (!storing_ && (file.ok() || file.status == FileRead::Status::Missing))
+        memory_[name] = file.ok() ? std::optional<std::string>(file.text) : std::nullopt;
+    return file;
 }
 
 std::optional<std::string> Files::read(const std::string& name) const {
@@ -349,6 +362,7 @@ bool Files::mayChange(const std::string& name) const {
 
 bool Files::write(const std::string& name, const std::string& contents) {
     auto p = pathOf(name);
+    if (p && !storing_ && !leftAlone(name)) memory_[name] = contents;
     if (!p || !mayChange(name)) return false;
     std::string reason;
     bool ok = false;
@@ -396,6 +410,7 @@ bool Files::append(const std::string& name, const std::string& text) {
 
 bool Files::remove(const std::string& name) {
     auto p = pathOf(name);
+    if (p && !storing_ && !leftAlone(name)) memory_[name] = std::nullopt;
     if (!p || !mayChange(name)) return false;
     std::error_code ec;
     return fs::remove(*p, ec);

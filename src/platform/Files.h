@@ -8,8 +8,10 @@
 // again once open), and so is a file past the reader's size limit.
 //
 // One running game owns a data directory: prepare() takes an advisory lock on a file in it. A
-// second game on the same directory gets no lock and stores nothing (it says so once); only
-// the owner removes the temporary files that killed writes left behind.
+// second game on the same directory gets no lock and stores nothing (it says so once): it plays
+// from memory, each file as it first read it and then as it changed it itself, so that the
+// owner's later writes never reach it and its own never reach the disk. Only the owner removes
+// the temporary files that killed writes left behind.
 //
 // A file that exists but cannot be read is not broken: a reader may leave it alone, and from
 // then on it is neither written over nor removed. Each file whose writes fail is reported once,
@@ -75,7 +77,8 @@ class Files {
     // (reported once if not); a game that finds the lock taken stores nothing.
     void prepare();
     // False once another running game was found to own the data directory: every write,
-    // append and removal is then refused, quietly.
+    // append and removal then fails quietly, and writes and removals change only the game's
+    // own view of its files (see above).
     bool storing() const { return storing_; }
 
     bool exists(const std::string& name) const;
@@ -147,6 +150,9 @@ class Files {
     // The files whose last write failed, with the reason ("" stands for the directory itself).
     std::map<std::string, std::string> failing_;
     std::string writeProblem_;
+    // A second game's view of its files: what it first read of each, or last wrote (nothing:
+    // missing or removed).
+    mutable std::map<std::string, std::optional<std::string>> memory_;
     std::optional<std::string> playerNote_;
     bool playerNoted_ = false;
     int injectedError_ = 0;

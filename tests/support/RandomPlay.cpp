@@ -418,6 +418,7 @@ RandomPlayReport randomPlay(const RandomPlayConfig& config) {
     RandomPlayReport report;
     {
         Engine engine(engineConfig);
+        if (config.afterStart) config.afterStart();
         if (config.coins > 0) engine.prefs().setInt("MoneyAmount", config.coins);
         bool levelMode = config.levelMode;
         engine.loadScene(
@@ -457,6 +458,8 @@ RandomPlayReport randomPlay(const RandomPlayConfig& config) {
         report.gamesEnded = checker.gamesEnded();
         report.quietChecks = checker.quietChecks();
         report.physicsSteps = engine.time().fixedStepCount();
+        report.stored = engine.files().storing();
+        report.finalPrefs = engine.prefs().toJson();
     }
     return report;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -82,6 +83,9 @@ struct RandomPlayConfig {
     bool levelMode = false;
     std::filesystem::path dataDir;  // empty: a fresh temporary directory
     int coins = 0;                  // the player's coins at the start (skills cost coins)
+    // Called once the engine has started on its data directory, before the first command (two
+    // games on one directory meet here, so that both run at once).
+    std::function<void()> afterStart;
 };
 
 struct RandomPlayReport {
@@ -92,6 +96,10 @@ struct RandomPlayReport {
     int gamesEnded = 0;
     int quietChecks = 0;
     long physicsSteps = 0;
+    // Whether the game owned its data directory and stored what it did, and its preferences
+    // as it ended.
+    bool stored = true;
+    std::string finalPrefs;
     std::string script() const;
     // The findings, each with the command it happened in, for a test's failure message.
     std::string describe() const;
