@@ -253,6 +253,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(Files, ASecondGameOnTheFolderStoresNothingAndLeavesTheOwnersFilesAlone) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build has no file locks: one tab owns the page's storage instead";
+#endif
     test::TempDir dir;
     Log ownerLog, secondLog;
     ownerLog.setEcho(false);

@@ -1,6 +1,7 @@
 #include "WebApp.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -42,6 +43,22 @@ void writeBackStorage() {
     });
 }
 
+// Hands what the page's storage script has to tell the player (another tab owns the storage,
+// the browser refuses it) to the game's files, which show it on screen once.
+void takePageStorageNote(Files& files) {
+    char* note = reinterpret_cast<char*>(EM_ASM_INT({
+        var text = Module['zelTakeStorageNote'] ? Module['zelTakeStorageNote']() : null;
+        if (!text) return 0;
+        var size = lengthBytesUTF8(text) + 1;
+        var at = _malloc(size);
+        stringToUTF8(text, at, size);
+        return at;
+    }));
+    if (!note) return;
+    files.notePlayer(note);
+    std::free(note);
+}
+
 const PageCanvas& opened(const PageCanvas& canvas) {
     if (!canvas.ok()) throw std::runtime_error(canvas.error());
     return canvas;
@@ -73,6 +90,7 @@ class WebApp {
         double dt = std::clamp((now - last_) / 1000.0, 0.0, 0.1);
         last_ = now;
         engine_.setScreenSize(canvas_.fitToPage());
+        takePageStorageNote(engine_.files());
         engine_.frame(dt);
         writeBackStorage();
     }
