@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "support/JsonMatch.h"
@@ -315,6 +317,53 @@ TEST(HeadlessScript, QuitSignalsSaveTheGameAndEndTheProgramNormally) {
             EXPECT_EQ(towers, shownTowers) << "the board as it stood is saved";
         }
     }
+}
+
+// The window version too: SDL turns SIGINT and SIGTERM into a quit of its own, but SIGHUP (the
+// terminal the game was started from closed) would end it unsaved.
+TEST(HeadlessScript, AQuitSignalSavesTheGameInTheWindowToo) {
+    test::TempDir dir;
+    const fs::path script = dir.path() / "script.txt";
+    std::ofstream(script) << "button PlayButton 1\nframes 2\ntap-tower 0\nwait 0.3\ntap-tower 1\n"
+                             "wait 1.5\nstate\n";
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    // The GL driver's allocations still held at exit are not the game's leaks.
+    std::string asanOptions = std::string("ASAN_OPTIONS=") +
+                              (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+    test::Program game(ZEL_APP_PATH,
+                       {"--seed", "1", "--data-dir", dir.path().string(), "--script",
+                        script.string(), "--size", "270x480"},
+                       dir.path() / "err", {"SDL_VIDEODRIVER=offscreen", asanOptions});
+    auto shown = game.readLine();
+    ASSERT_TRUE(shown) << "the window did not start: " << game.errors();
+    game.signal(SIGHUP);
+    bool hung = false;
+    EXPECT_EQ(game.finish(std::chrono::seconds(60), &hung), 0) << game.errors();
+    ASSERT_FALSE(hung);
+    json saved = json::parse(readFile(dir.path() / "LevelObject.json"), nullptr, false);
+    ASSERT_TRUE(saved.is_object()) << "no saved game";
+    EXPECT_EQ(saved["ScoreInt"], json::parse(*shown)["ScoreInt"]);
+}
+
+// The authored level object's name names the saved-game file: one that is not a plain file
+// name of its own stops the program before it starts, with status 2.
+TEST(HeadlessScript, ALevelObjectNameThatIsNotAFileNameOfItsOwnStopsTheStart) {
+    test::TempDir dir;
+    fs::copy(GameData::assetsDir(), dir.path() / "assets", fs::copy_options::recursive);
+    json game = json::parse(readFile(dir.path() / "assets" / "game.json"));
+    game["scenes"]["endless"]["levelObjectName"] = "prefs";
+    std::ofstream(dir.path() / "assets" / "game.json") << game.dump(2);
+    test::Program program(ZEL_APP_PATH,
+                          {"--headless", "--assets", (dir.path() / "assets").string(), "--data-dir",
+                           (dir.path() / "data").string()},
+                          dir.path() / "err");
+    program.closeInput();
+    EXPECT_EQ(program.finish(), 2);
+    EXPECT_NE(program.errors().find("field 'scenes.endless.levelObjectName' must not be "
+                                    "\"prefs\": the game keeps a file of its own, prefs.json"),
+              std::string::npos)
+        << program.errors();
+    EXPECT_FALSE(fs::exists(dir.path() / "data" / "prefs.json"));
 }
 
 // Files that are not plain files where the game keeps its own (a FIFO as the preferences and as

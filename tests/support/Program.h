@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,10 +24,10 @@ namespace zel::test {
 
 class Program {
   public:
-    // Starts the program with these arguments (after its path); its error output goes to
-    // errorFile.
+    // Starts the program with these arguments (after its path) and these variables added to
+    // its environment ("NAME=value"); its error output goes to errorFile.
     Program(const std::string& path, const std::vector<std::string>& args,
-            std::filesystem::path errorFile)
+            std::filesystem::path errorFile, const std::vector<std::string>& environment = {})
         : errorFile_(std::move(errorFile)) {
         int toChild[2], fromChild[2];
         if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) return;
@@ -37,6 +38,11 @@ class Program {
             ::dup2(toChild[0], 0);
             ::dup2(fromChild[1], 1);
             ::dup2(err, 2);
+            for (const std::string& variable : environment) {
+                auto equals = variable.find('=');
+                ::setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(),
+                         1);
+            }
             std::vector<std::string> all = args;
             all.insert(all.begin(), path);
             std::vector<char*> argv;
