@@ -36,11 +36,14 @@ EngineConfig webEngineConfig(Vec2 screen) {
 }
 
 // Asks the page's storage script to write the data directory back to IndexedDB if the game
-// wrote, removed or renamed a file in it since the last time.
-void writeBackStorage() {
-    EM_ASM({
-        if (Module['zelWriteBack']) Module['zelWriteBack']();
-    });
+// wrote, removed or renamed a file in it since the last time; forced, also while a refused
+// write waits to be tried again.
+void writeBackStorage(bool force = false) {
+    EM_ASM(
+        {
+            if (Module['zelWriteBack']) Module['zelWriteBack']($0 != 0);
+        },
+        force);
 }
 
 // Hands what the page's storage script has to tell the player (another tab owns the storage,
@@ -109,7 +112,7 @@ class WebApp {
         auto& app = *static_cast<WebApp*>(self);
         if (M_Level::I) M_Level::I->onFocusLost();
         app.engine_.prefs().flushIfChanged();
-        writeBackStorage();
+        writeBackStorage(true);
         return EM_FALSE;
     }
 

@@ -113,7 +113,13 @@
     // Changes made while writing go out with the next frame's write-back.
   }
 
-  Module['zelWriteBack'] = function () {
+  // Writes the changed data directory back; while a refused write waits for its retry, only a
+  // forced write (the page is being hidden) goes ahead.
+  Module['zelWriteBack'] = function (force) {
+    if (force && retryTimer && !writing) {
+      clearTimeout(retryTimer);
+      retryTimer = null;
+    }
     if (!owner || !stored || !changed || writing || retryTimer) return;
     changed = false;
     writing = true;
