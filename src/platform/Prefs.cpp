@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "Files.h"
 #include "Log.h"
@@ -102,13 +103,13 @@ class MemberReader {
     }
 
     void take(std::string_view rawKey, std::string_view value) {
-        Json key = Json::parse(rawKey.begin(), rawKey.end(), nullptr, false);
-        if (key.is_discarded() || !key.is_string()) {
+        std::optional<std::string> key = keyOf(rawKey);
+        if (!key) {
             out_.skipped.push_back(quoted(std::string(rawKey.substr(1, rawKey.size() - 2))) +
                                    " (a key that is not valid text)");
             return;
         }
-        const std::string& name = key.get_ref<const std::string&>();
+        const std::string& name = *key;
         std::string why;
         if (std::optional<int> number = integerOf(value, why)) {
             auto [it, added] = where_.try_emplace(name, out_.values.size());
@@ -119,6 +120,18 @@ class MemberReader {
             return;
         }
         out_.skipped.push_back(quoted(name) + " (" + why + ")");
+    }
+
+    // The text of a key in quotes, or nothing when it is not valid JSON text. Plain printable
+    // ASCII without escapes, as the game writes its keys, is taken as it stands.
+    static std::optional<std::string> keyOf(std::string_view raw) {
+        std::string_view inside = raw.substr(1, raw.size() - 2);
+        if (std::all_of(inside.begin(), inside.end(),
+                        [](char c) { return c >= 0x20 && c < 0x7F && c != '\\'; }))
+            return std::string(inside);
+        Json key = Json::parse(raw.begin(), raw.end(), nullptr, false);
+        if (key.is_discarded() || !key.is_string()) return std::nullopt;
+        return key.get<std::string>();
     }
 
     // The value as an int, or why it is not one.

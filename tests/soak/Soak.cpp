@@ -116,10 +116,10 @@ int soak(int games, std::uint32_t firstSeed) {
             test::RandomPlayConfig other = config;
             other.seed = seed + 100000;
             std::latch bothStarted(2);
-            config.afterStart = other.afterStart = [&] { bothStarted.arrive_and_wait(); };
+            auto meet = [&] { bothStarted.arrive_and_wait(); };
             test::RandomPlayReport second;
-            std::thread thread([&] { second = test::randomPlay(other); });
-            report = test::randomPlay(config);
+            std::thread thread([&] { second = test::randomPlay(other, meet); });
+            report = test::randomPlay(config, meet);
             thread.join();
             played += std::max(1, second.gamesStarted);
             steps += second.physicsSteps;

@@ -83,9 +83,6 @@ struct RandomPlayConfig {
     bool levelMode = false;
     std::filesystem::path dataDir;  // empty: a fresh temporary directory
     int coins = 0;                  // the player's coins at the start (skills cost coins)
-    // Called once the engine has started on its data directory, before the first command (two
-    // games on one directory meet here, so that both run at once).
-    std::function<void()> afterStart;
 };
 
 struct RandomPlayReport {
@@ -105,7 +102,10 @@ struct RandomPlayReport {
     std::string describe() const;
 };
 
-// Plays the real play scene in a fresh engine with the seed's random commands.
-RandomPlayReport randomPlay(const RandomPlayConfig& config);
+// Plays the real play scene in a fresh engine with the seed's random commands. afterStart (when
+// given) is called once the engine has started on its data directory, before the first command:
+// two games on one directory meet there, so that both run at once.
+RandomPlayReport randomPlay(const RandomPlayConfig& config,
+                            const std::function<void()>& afterStart = {});
 
 }  // namespace zel::test
