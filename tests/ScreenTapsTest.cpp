@@ -1,6 +1,7 @@
 // Taps through the real play scene as a player makes them: screens and panels stop the taps
 // meant for what lies under them, a quick tap or a finger lifts a block, the snapshot lists the
-// buttons a tap would reach, and a game that has ended takes no more waves.
+// buttons a tap would reach, a game that has ended takes no more waves, and a tower that takes
+// no block tells the player why.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,12 +10,14 @@
 #include "app/headless/Snapshot.h"
 #include "platform/Camera.h"
 #include "support/FlowFixture.h"
+#include "support/SkillScene.h"
 
 namespace zel {
 namespace {
 
 using test::FlowHarness;
 using test::shown;
+using Board = std::vector<std::vector<int>>;
 
 int blocksOnBoard(FlowHarness& h) {
     int count = 0;
@@ -192,6 +195,111 @@ TEST(ScreenTaps, TheSnapshotListsTheButtonsATapWouldReach) {
     EXPECT_EQ(h.engine().time().timeScale(), 0.0f);
     EXPECT_TRUE(lists("PauseButton 0"));
     EXPECT_FALSE(lists("NewSetButton")) << "under the pause screen";
+}
+
+// What the snapshot says of the refusal shown now (null when none shows), and the word.
+nlohmann::ordered_json refusalOf(FlowHarness& h) {
+    return stateSnapshot(h.engine())["refusal"];
+}
+std::string refusalWord(FlowHarness& h) {
+    return stateSnapshot(h.engine())["labels"]["refusal"].get<std::string>();
+}
+
+int refusalSounds(FlowHarness& h) {
+    int count = 0;
+    for (const AudioPlay& play : h.engine().audio().recorder()->plays())
+        count += play.clip == "refuse";
+    return count;
+}
+
+// The world x of tower i over the next second, from its place at rest: how far it strayed,
+// and where it ended.
+struct Wiggle {
+    float farthest = 0.0f, end = 0.0f;
+};
+Wiggle watchTower(test::SkillScene& s, int i, float rest) {
+    Wiggle w;
+    for (int frame = 0; frame < 120; ++frame) {
+        s.h.frames(1);
+        float x = s.tower(i).transform().position().x - rest;
+        w.farthest = std::max(w.farthest, std::abs(x));
+        w.end = x;
+    }
+    return w;
+}
+
+TEST(Refusals, AFullTowerSaysSoWigglesAndSendsTheBlockHome) {
+    struct Case {
+        const char* name;
+        bool queued;  // the full tower was tapped during the lift
+    };
+    const Case cases[] = {{.name = "tap after the lift", .queued = false},
+                          {.name = "tap during the lift", .queued = true}};
+    for (const Case& c : cases) {
+        // Tower 1 is full (seven blocks), its top equal to the block that is lifted.
+        test::SkillScene s({{1, 3}, {2, 4, 2, 4, 2, 4, 3}, {5}});
+        float rest = s.tower(1).transform().position().x;
+        s.tapTower(0);
+        if (!c.queued) s.seconds(0.3);
+        s.tapTower(1);
+        // A queued drop is refused when the lift ends.
+        for (int frame = 0; frame < 60 && refusalOf(s.h).is_null(); ++frame) s.h.frames(1);
+        EXPECT_EQ(refusalOf(s.h),
+                  (nlohmann::ordered_json{{"reason", "full"}, {"word", "FULL"}, {"tower", 1}}))
+            << c.name;
+        EXPECT_EQ(refusalWord(s.h), "FULL") << c.name;
+        EXPECT_EQ(refusalSounds(s.h), 1) << c.name;
+
+        Wiggle w = watchTower(s, 1, rest);
+        EXPECT_GT(w.farthest, 0.02f) << c.name;
+        EXPECT_NEAR(w.end, 0.0f, 1e-5f) << c.name << ": back in its place";
+        s.seconds(1.0);
+        EXPECT_TRUE(refusalOf(s.h).is_null()) << c.name << ": the word has gone";
+        EXPECT_EQ(refusalWord(s.h), "") << c.name;
+        // The move's rules are as they were: the block is home, nothing merged.
+        EXPECT_EQ(s.board(), (Board{{1, 3}, {2, 4, 2, 4, 2, 4, 3}, {5}})) << c.name;
+        EXPECT_FALSE(s.tower(1).TowerTask) << c.name;
+    }
+}
+
+TEST(Refusals, ABusyTowerSaysSoButTheTowerChosenDuringTheLiftIsNoRefusal) {
+    struct Case {
+        const char* name;
+        bool holding;  // a block is lifted when the busy tower is tapped
+    };
+    const Case cases[] = {{.name = "lift from a merging tower", .holding = false},
+                          {.name = "drop on a merging tower", .holding = true}};
+    for (const Case& c : cases) {
+        test::SkillScene s({{1, 3}, {2, 3}, {4, 5}});
+        s.tapTower(0);
+        s.seconds(0.3);
+        s.tapTower(1);  // a merge drop: tower 1 is held until the merge is done
+        ASSERT_TRUE(s.tower(1).TowerTask);
+        if (c.holding) {
+            s.tapTower(2);
+            s.seconds(0.2);
+            ASSERT_TRUE(s.input().isAvailable && s.input().Block_);
+        }
+        ASSERT_TRUE(s.tower(1).TowerTask) << c.name;
+        s.tapTower(1);
+        EXPECT_EQ(refusalOf(s.h),
+                  (nlohmann::ordered_json{{"reason", "busy"}, {"word", "BUSY"}, {"tower", 1}}))
+            << c.name;
+        EXPECT_EQ(refusalSounds(s.h), 1) << c.name;
+        EXPECT_EQ(s.input().Block_ ? 1 : 0, c.holding ? 1 : 0) << c.name << ": still held";
+    }
+
+    // The tower tapped during the lift is reserved for the player's own block: a second tap on
+    // it is no refusal, and the block drops there.
+    test::SkillScene s({{1, 3}, {2}, {4, 1}});
+    s.tapTower(0);
+    s.tapTower(1);
+    ASSERT_TRUE(s.input().isSavedInput);
+    s.tapTower(1);
+    EXPECT_TRUE(refusalOf(s.h).is_null());
+    EXPECT_EQ(refusalSounds(s.h), 0);
+    s.seconds(1.0);
+    EXPECT_EQ(s.board(), (Board{{1}, {2, 3}, {4, 1}}));
 }
 
 }  // namespace

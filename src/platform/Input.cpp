@@ -23,6 +23,14 @@ void Input::touchUp(int finger) {
     queue_.push_back({Kind::TouchUp, finger, {}});
 }
 
+void Input::keyDown(Key key) {
+    queue_.push_back({Kind::KeyDown, static_cast<int>(key), {}});
+}
+
+bool Input::getKeyDown(Key key) const {
+    return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
+}
+
 std::vector<const Input::StepContact*> Input::seenInStep() const {
     std::vector<const StepContact*> seen;
     const StepContact* mouse = nullptr;
@@ -130,6 +138,7 @@ void Input::beginFrame() {
     pressedThisFrame_ = false;
     releasedThisFrame_ = false;
     newPresses_.clear();
+    keysDown_.clear();
     pointerAtFrameStart_ = mouse_;
     std::erase_if(realTouches_, [](const TouchState& t) { return t.endDeferred; });
     for (auto& t : realTouches_) {
@@ -240,6 +249,9 @@ void Input::apply(const Event& e) {
                 touch->pos = e.pos;
                 moveLive(e.finger, e.pos);
             }
+            break;
+        case Kind::KeyDown:
+            keysDown_.push_back(static_cast<Key>(e.finger));
             break;
         case Kind::TouchUp:
             if (touch == realTouches_.end()) break;

@@ -30,6 +30,9 @@ void settingsGear(Scene& scene, GameObject& parent, const Handlers& on);
 // The settings panel under the gear, over every screen.
 void buildSettingsPanel(Scene& scene, GameObject& canvas, const Handlers& on, M_Settings& settings);
 
+// The word that says why a move or a skill was refused, and the feedback that shows it.
+void buildRefusalFeedback(Scene& scene, GameObject& canvas);
+
 // Builds the start screen, the end screens, the checkpoint and finish pop-ups and the pause
 // overlay, and wires them into the game manager.
 void buildScreens(Scene& scene, GameObject& canvas, bool levelMode, const GameData& data,

@@ -1,0 +1,25 @@
+// The refusals the controller tells the player about: a tower that takes no block now (full,
+// or held by a move, a merge or a skill), and a skill button whose skill cannot start.
+#include "board/Tower.h"
+#include "controller/M_Input.h"
+
+namespace zel {
+
+void M_Input::refuseTower(RefusalReason reason, GameObject& towerObject) {
+    Tower* tower = towerOf(&towerObject);
+    Vec3 over = tower && tower->EntryPos ? tower->EntryPos->transform().position()
+                                         : towerObject.transform().position();
+    RefusalFeedback::refuseTower(reason, towerObject, over);
+}
+
+void M_Input::refuseIfBusy(GameObject* towerObject) {
+    Tower* tower = towerOf(towerObject);
+    if (!tower || !tower->TowerTask || towerObject == TowerSaved.get()) return;
+    refuseTower(RefusalReason::TowerBusy, *towerObject);
+}
+
+void M_Input::refuseSkill(RefusalReason reason, const char* handler) {
+    RefusalFeedback::refuseButton(reason, handler);
+}
+
+}  // namespace zel
