@@ -8,7 +8,10 @@
 #include <string>
 
 #include "app/headless/Snapshot.h"
+#include "feedback/M_Settings.h"
 #include "platform/Camera.h"
+#include "platform/Tap.h"
+#include "scene/KeyboardControls.h"
 #include "support/FlowFixture.h"
 #include "support/SkillScene.h"
 
@@ -300,6 +303,107 @@ TEST(Refusals, ABusyTowerSaysSoButTheTowerChosenDuringTheLiftIsNoRefusal) {
     EXPECT_EQ(refusalSounds(s.h), 0);
     s.seconds(1.0);
     EXPECT_EQ(s.board(), (Board{{1}, {2, 3}, {4, 1}}));
+}
+
+KeyboardControls& keysOf(FlowHarness& h) {
+    return *h.scene().findComponent<KeyboardControls>();
+}
+
+int liftedNumber(test::SkillScene& s) {
+    const Block* block = s.input().liftedBlock();
+    return block ? block->BlockNumber : 0;
+}
+
+TEST(Keys, TowerKeysAndTheArrowsWithEnterLiftAndDropAsTapsDo) {
+    struct Case {
+        const char* name;
+        std::vector<Key> lift, drop;  // the keys pressed for each half of the move
+    };
+    const Case cases[] = {
+        {.name = "digits", .lift = {Key::Digit1}, .drop = {Key::Digit2}},
+        // The first arrow shows the cursor on the middle tower.
+        {.name = "arrows",
+         .lift = {Key::Left, Key::Left, Key::Enter},
+         .drop = {Key::Right, Key::Enter}},
+    };
+    for (const Case& c : cases) {
+        test::SkillScene s({{1, 3}, {2, 3}, {4, 1}});
+        for (Key key : c.lift) pressKey(s.h.engine(), key);
+        EXPECT_EQ(liftedNumber(s), 3) << c.name;
+        s.seconds(0.3);
+        for (Key key : c.drop) pressKey(s.h.engine(), key);
+        EXPECT_EQ(liftedNumber(s), 0) << c.name;
+        s.seconds(1.0);
+        EXPECT_EQ(s.board(), (Board{{1}, {2, 4}, {4, 1}})) << c.name << ": 3 onto 3";
+    }
+
+    // The cursor marks the chosen tower, stays within the row, and a digit moves it.
+    test::SkillScene s({{1, 3}, {2, 3}, {4, 1}});
+    KeyboardControls& keys = keysOf(s.h);
+    EXPECT_FALSE(shown(keys.cursor)) << "hidden until an arrow is used";
+    for (Key key : {Key::Right, Key::Right, Key::Right}) pressKey(s.h.engine(), key);
+    EXPECT_EQ(keys.chosenTower(), 2);
+    EXPECT_TRUE(shown(keys.cursor));
+    EXPECT_NEAR(keys.cursor->transform().position().x, s.tower(2).transform().position().x, 1e-4f);
+    pressKey(s.h.engine(), Key::Digit1);
+    EXPECT_EQ(keys.chosenTower(), 0);
+    EXPECT_EQ(liftedNumber(s), 3);
+}
+
+// A key press lasts no time at all: it is kept for the frame after it, which taps, and the tap
+// is held until a physics step has seen it, even when that frame runs no step.
+TEST(Keys, AKeyBetweenPhysicsStepsStillTaps) {
+    test::SkillScene s({{1, 3}, {2}, {4, 1}});
+    Engine& e = s.h.engine();
+    long steps = e.time().fixedStepCount();
+    while (e.time().fixedStepCount() == steps) e.frame();
+    steps = e.time().fixedStepCount();
+    e.input().keyDown(Key::Digit1);
+    e.frame();
+    ASSERT_EQ(e.time().fixedStepCount(), steps) << "the key's frame runs no physics step";
+    s.h.frames(4);
+    EXPECT_EQ(liftedNumber(s), 3);
+}
+
+TEST(Keys, ButtonKeysClickOnlyWhatATapCouldReach) {
+    FlowHarness h(false);
+    h.begin();
+    // The start screen covers the board, the wave button and the pause button.
+    for (Key key : {Key::Escape, Key::Space, Key::Digit1}) pressKey(h.engine(), key);
+    EXPECT_EQ(h.engine().time().timeScale(), 1.0f);
+    EXPECT_TRUE(shown(h.level().StartScene));
+
+    ASSERT_TRUE(h.click("PlayButton", "1"));
+    h.frames(2);
+    int before = blocksOnBoard(h);
+    pressKey(h.engine(), Key::Space);
+    h.seconds(1.0);
+    EXPECT_EQ(blocksOnBoard(h), before + 3) << "a wave: a block on each tower";
+
+    pressKey(h.engine(), Key::Escape);
+    EXPECT_EQ(h.engine().time().timeScale(), 0.0f);
+    EXPECT_TRUE(shown(h.level().playScreen));
+    // Under the pause screen a tower key does nothing, then or later.
+    pressKey(h.engine(), Key::Digit1);
+    pressKey(h.engine(), Key::Escape);
+    EXPECT_EQ(h.engine().time().timeScale(), 1.0f);
+    h.seconds(0.5);
+    EXPECT_FALSE(h.input().Block_);
+}
+
+TEST(Keys, TheSettingsPanelListsTheKeysOnlyWhereThereIsAKeyboard) {
+    for (bool keyboard : {false, true}) {
+        FlowHarness h(false);
+        h.engine().input().setKeyboard(keyboard);
+        h.engine().requestReload();
+        h.begin();
+        M_Settings* settings = h.scene().findComponent<M_Settings>();
+        ASSERT_TRUE(settings);
+        bool listed = false;
+        for (Transform* child : settings->SettingsBar->transform().children())
+            listed = listed || child->gameObject().name() == "KeyboardHelp";
+        EXPECT_EQ(listed, keyboard);
+    }
 }
 
 }  // namespace

@@ -23,6 +23,34 @@ void Input::touchUp(int finger) {
     queue_.push_back({Kind::TouchUp, finger, {}});
 }
 
+namespace {
+
+constexpr struct {
+    Key key;
+    const char* name;
+} kKeyNames[] = {
+    {Key::Digit1, "1"},  {Key::Digit2, "2"},    {Key::Digit3, "3"},    {Key::Digit4, "4"},
+    {Key::Digit5, "5"},  {Key::Digit6, "6"},    {Key::Digit7, "7"},    {Key::Digit8, "8"},
+    {Key::Digit9, "9"},  {Key::Left, "Left"},   {Key::Right, "Right"}, {Key::Up, "Up"},
+    {Key::Down, "Down"}, {Key::Enter, "Enter"}, {Key::Space, "Space"}, {Key::Escape, "Escape"},
+    {Key::F11, "F11"},
+};
+
+}  // namespace
+
+std::optional<Key> keyNamed(std::string_view name) {
+    for (const auto& entry : kKeyNames)
+        if (name == entry.name) return entry.key;
+    return std::nullopt;
+}
+
+std::string keyNames() {
+    std::string names;
+    for (const auto& entry : kKeyNames)
+        names += (names.empty() ? "" : ", ") + std::string(entry.name);
+    return names;
+}
+
 void Input::keyDown(Key key) {
     queue_.push_back({Kind::KeyDown, static_cast<int>(key), {}});
 }

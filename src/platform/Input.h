@@ -22,6 +22,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "Math.h"
@@ -50,6 +53,11 @@ enum class Key {
     Escape,
     F11,
 };
+
+// A key by its name in scripts ("1" to "9", "Left", "Right", "Up", "Down", "Enter", "Space",
+// "Escape", "F11"), or nothing for a name no key has; and every name, for error messages.
+std::optional<Key> keyNamed(std::string_view name);
+std::string keyNames();
 
 struct Touch {
     int fingerId = 0;

@@ -149,6 +149,7 @@ void buildPlayScene(Scene& scene, bool levelMode, const GameData& data) {
     buildScreens(scene, canvas, levelMode, data, on, level);
     buildSettingsPanel(scene, canvas, on, settings);
     buildFirstMoveHint(scene);
+    buildKeyboardControls(scene);
 }
 
 SceneBuilder sceneBuilder(const std::string& name) {
