@@ -1,14 +1,17 @@
 // The refusals the controller tells the player about: a tower that takes no block now (full,
 // or held by a move, a merge or a skill), and a skill button whose skill cannot start.
+#include "board/Block.h"
 #include "board/Tower.h"
 #include "controller/M_Input.h"
 
 namespace zel {
 
 void M_Input::refuseTower(RefusalReason reason, GameObject& towerObject) {
+    // The word stands just over the tower's top block (over its foot when it is empty).
     Tower* tower = towerOf(&towerObject);
-    Vec3 over = tower && tower->EntryPos ? tower->EntryPos->transform().position()
-                                         : towerObject.transform().position();
+    Block* top = tower ? tower->topBlock() : nullptr;
+    Vec3 over = top ? top->transform().position() + Vec3(0.0f, 0.5f * perYpos, 0.0f)
+                    : towerObject.transform().position() + Vec3(0.0f, 0.5f * perYpos, 0.0f);
     RefusalFeedback::refuseTower(reason, towerObject, over);
 }
 

@@ -24,6 +24,12 @@ constexpr RefusalText kRefusalTexts[] = {
 constexpr float kWiggleSwings = 3.0f;
 // The word sits this far (reference units) above a refusing button.
 constexpr float kAboveButton = 30.0f;
+// The pill's width: a capital letter of the game's font is at most this many ems wide, and the
+// word has this much room beside it in all.
+constexpr float kLetterWidth = 0.72f;
+constexpr float kWordMargin = 70.0f;
+// The least room between the pill and the screen's sides.
+constexpr float kScreenMargin = 16.0f;
 
 float canvasScale(const GameObject& object) {
     const Canvas* canvas = canvasOf(object);
@@ -93,8 +99,20 @@ void RefusalFeedback::show(Shown refusal, Vec2 screenPoint) {
     shownFor_ = 0.0f;
     GameObject* pill = word.get();
     if (!pill) return;
-    if (Text* text = wordText.get()) text->text = refusalText(shown_->reason).word;
-    wordBase_ = screenPoint / canvasScale(*pill);
+    const std::string text = refusalText(shown_->reason).word;
+    float width = 0.0f;
+    if (Text* label = wordText.get()) {
+        label->text = text;
+        // The pill is as wide as its word, with a margin on each side.
+        width = kWordMargin + kLetterWidth * label->fontSize * static_cast<float>(text.size());
+        if (auto* rect = pill->getComponent<RectTransform>()) rect->sizeDelta.x = width;
+    }
+    // Over the point, but whole on the screen.
+    float scale = canvasScale(*pill);
+    float screenWidth = engine().screenSize().x / scale;
+    wordBase_ = screenPoint / scale;
+    float half = width / 2.0f + kScreenMargin;
+    if (screenWidth > 2.0f * half) wordBase_.x = std::clamp(wordBase_.x, half, screenWidth - half);
     pill->setActive(true);
     update();
 }

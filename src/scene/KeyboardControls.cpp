@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/Block.h"
 #include "board/Tower.h"
 #include "controller/M_Input.h"
 #include "platform/Camera.h"
@@ -94,9 +95,11 @@ void KeyboardControls::placeCursor() {
     Tower* tower = controller && chosen_ >= 0 ? towerAt(*controller, chosen_) : nullptr;
     bool show = tower && controller->isGameStarted && !controller->isGameEnded;
     if (show) {
-        Vec3 over = tower->EntryPos ? tower->EntryPos->transform().position()
-                                    : tower->transform().position();
-        marker->transform().setPosition(over + Vec3(0.0f, cursorHeight, 0.0f));
+        // Over the tower's top block, or over its foot when it is empty.
+        const Block* top = tower->topBlock();
+        Vec3 over = top ? top->transform().position() : tower->transform().position();
+        // In front of the column, toward the camera.
+        marker->transform().setPosition(over + Vec3(0.0f, cursorHeight, -0.5f));
     }
     if (marker->activeSelf() != show) marker->setActive(show);
 }
@@ -128,7 +131,7 @@ void buildKeyboardControls(Scene& scene) {
     GameObject& owner = scene.createObject("KeyboardControls");
     auto& keys = owner.addComponent<KeyboardControls>();
     GameObject& marker = scene.createObject("KeyCursor");
-    marker.transform().setLocalScale(Vec3(0.32f, 0.32f, 0.1f));
+    marker.transform().setLocalScale(Vec3(0.34f, 0.34f, 0.1f));
     marker.transform().setRotation(eulerDegrees(Vec3(0.0f, 0.0f, 45.0f)));
     marker.addComponent<MeshRenderer>(MeshRenderer::Mesh::Cube,
                                       makeMaterial(style::kAccent, "KeyCursor"));

@@ -17,7 +17,7 @@ class KeyboardControls : public Component {
   public:
     // Authored: the marker over the tower the arrows have chosen (hidden until they are used).
     Handle<GameObject> cursor;
-    float cursorHeight = 0.45f;  // above the tower's entry point, in world units
+    float cursorHeight = 0.75f;  // above the tower's top block, in world units
 
     // The tower the arrows have chosen, 0 the leftmost; -1 until an arrow is pressed.
     int chosenTower() const { return chosen_; }

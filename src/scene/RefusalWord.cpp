@@ -16,7 +16,7 @@ void buildRefusalFeedback(Scene& scene, GameObject& canvas) {
                             {{0.0f, 0.0f}, {420, 84}, {0, 0}, {0.5f, 0.0f}}, style::kRefusal, 42);
     pill.blocksPointer = false;
     Text& word = ui::label(scene, pill.gameObject(), "RefusalText", {{0.5f, 0.5f}, {420, 84}}, "",
-                           50, style::kText);
+                           44, style::kText);
     feedback.word = pill.gameObject();
     feedback.wordText = word;
     pill.gameObject().setActive(false);
