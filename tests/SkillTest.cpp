@@ -612,7 +612,12 @@ TEST(SkillRefusals, TheButtonSaysWhyItsSkillCannotStartAndNothingIsSpent) {
         SCOPED_TRACE(std::string(c.skill) + " " + c.reason);
         SkillScene s(c.board, c.coins);
         std::size_t soundsBefore = s.h.engine().audio().recorder()->plays().size();
+        Random before = s.h.engine().random();
         s.buy(c.skill);
+        // The refusal draws nothing from the game's random numbers: the game to come is as it
+        // would have been.
+        Random after = s.h.engine().random();
+        EXPECT_EQ(before.nextRaw(), after.nextRaw());
         auto state = stateSnapshot(s.h.engine());
         EXPECT_EQ(
             state["refusal"],

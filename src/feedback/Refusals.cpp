@@ -62,7 +62,6 @@ void wiggle(Transform& target, Vec3 offset, float seconds) {
 
 void RefusalFeedback::awake() {
     I = this;
-    if (word) word->setActive(false);
 }
 
 void RefusalFeedback::onDestroy() {
@@ -114,7 +113,7 @@ void RefusalFeedback::show(Shown refusal, Vec2 screenPoint) {
     float half = width / 2.0f + kScreenMargin;
     if (screenWidth > 2.0f * half) wordBase_.x = std::clamp(wordBase_.x, half, screenWidth - half);
     pill->setActive(true);
-    update();
+    applyLook();
 }
 
 void RefusalFeedback::update() {
@@ -126,6 +125,12 @@ void RefusalFeedback::update() {
         if (pill) pill->setActive(false);
         return;
     }
+    applyLook();
+}
+
+void RefusalFeedback::applyLook() {
+    GameObject* pill = word.get();
+    if (!pill) return;
     // The word pops up, rises a little, and fades in its last third.
     float t = shownFor_ / wordSeconds;
     float alpha = t < 2.0f / 3.0f ? 1.0f : 3.0f * (1.0f - t);

@@ -66,6 +66,8 @@ class RefusalFeedback : public Component {
 
   private:
     void show(Shown refusal, Vec2 screenPoint);
+    // The word's place, size and fade for the time it has shown.
+    void applyLook();
     float shownFor_ = 0.0f;
     Vec2 wordBase_{0.0f};  // where the word shows, in reference units from the bottom left
     std::optional<Shown> shown_;

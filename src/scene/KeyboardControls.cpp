@@ -33,7 +33,7 @@ void clickReachable(Scene& scene, const char* handler) {
     if (Button* button = UiEvents::reachableButton(scene, handler)) button->click();
 }
 
-Tower* towerAt(const M_Input& input, int index) {
+Tower* rowTower(const M_Input& input, int index) {
     if (index < 0 || index >= static_cast<int>(input.TowerList.size())) return nullptr;
     const Handle<GameObject>& object = input.TowerList[static_cast<std::size_t>(index)];
     return object ? object->getComponent<Tower>() : nullptr;
@@ -62,7 +62,7 @@ void KeyboardControls::update() {
 
 void KeyboardControls::tapTower(int index) {
     M_Input* controller = M_Input::I;
-    Tower* tower = controller ? towerAt(*controller, index) : nullptr;
+    Tower* tower = controller ? rowTower(*controller, index) : nullptr;
     Camera* camera = Camera::main();
     if (!tower || !camera) return;
     // Keys play only while the game runs: not while it stands still, nor while a skill waits
@@ -92,7 +92,7 @@ void KeyboardControls::placeCursor() {
     GameObject* marker = cursor.get();
     if (!marker) return;
     M_Input* controller = M_Input::I;
-    Tower* tower = controller && chosen_ >= 0 ? towerAt(*controller, chosen_) : nullptr;
+    Tower* tower = controller && chosen_ >= 0 ? rowTower(*controller, chosen_) : nullptr;
     bool show = tower && controller->isGameStarted && !controller->isGameEnded;
     if (show) {
         // Over the tower's top block, or over its foot when it is empty.
