@@ -134,7 +134,7 @@ void M_Input::releaseDrag() {
         queueDrop(*towerObject);
     } else {
         BackToMainTower();
-        if (tower && !free) refuseIfBusy(towerObject);
+        if (tower) refuseIfBusy(towerObject);
     }
 }
 

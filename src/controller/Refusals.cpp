@@ -10,9 +10,8 @@ void M_Input::refuseTower(RefusalReason reason, GameObject& towerObject) {
     // The word stands just over the tower's top block (over its foot when it is empty).
     Tower* tower = towerOf(&towerObject);
     Block* top = tower ? tower->topBlock() : nullptr;
-    Vec3 over = top ? top->transform().position() + Vec3(0.0f, 0.5f * perYpos, 0.0f)
-                    : towerObject.transform().position() + Vec3(0.0f, 0.5f * perYpos, 0.0f);
-    RefusalFeedback::refuseTower(reason, towerObject, over);
+    Vec3 under = top ? top->transform().position() : towerObject.transform().position();
+    RefusalFeedback::refuseTower(reason, towerObject, under + Vec3(0.0f, 0.5f * perYpos, 0.0f));
 }
 
 void M_Input::refuseIfBusy(GameObject* towerObject) {
