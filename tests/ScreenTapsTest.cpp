@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 
+#include "app/headless/ScriptRunner.h"
 #include "app/headless/Snapshot.h"
 #include "feedback/M_Settings.h"
 #include "platform/Camera.h"
@@ -348,6 +350,17 @@ TEST(Keys, TowerKeysAndTheArrowsWithEnterLiftAndDropAsTapsDo) {
     pressKey(s.h.engine(), Key::Digit1);
     EXPECT_EQ(keys.chosenTower(), 0);
     EXPECT_EQ(liftedNumber(s), 3);
+
+    // Scripts press keys by name; a name no key has is an error that lists the names.
+    std::ostringstream out, err;
+    ScriptRunner script(s.h.engine(), out, err);
+    script.runLine("wait 0.3");
+    script.runLine("key 3");
+    EXPECT_EQ(s.board(), (Board{{1}, {2, 3}, {4, 1, 3}}));
+    script.runLine("key Tab", 7);
+    EXPECT_EQ(err.str(),
+              "error: line 7: no key is named 'Tab' (keys: 1, 2, 3, 4, 5, 6, 7, 8, 9, Left, Right, "
+              "Enter, Space, Escape, F11)\n");
 }
 
 // A key press lasts no time at all: it is kept for the frame after it, which taps, and the tap

@@ -29,11 +29,10 @@ constexpr struct {
     Key key;
     const char* name;
 } kKeyNames[] = {
-    {Key::Digit1, "1"},  {Key::Digit2, "2"},    {Key::Digit3, "3"},    {Key::Digit4, "4"},
-    {Key::Digit5, "5"},  {Key::Digit6, "6"},    {Key::Digit7, "7"},    {Key::Digit8, "8"},
-    {Key::Digit9, "9"},  {Key::Left, "Left"},   {Key::Right, "Right"}, {Key::Up, "Up"},
-    {Key::Down, "Down"}, {Key::Enter, "Enter"}, {Key::Space, "Space"}, {Key::Escape, "Escape"},
-    {Key::F11, "F11"},
+    {Key::Digit1, "1"},    {Key::Digit2, "2"},      {Key::Digit3, "3"},    {Key::Digit4, "4"},
+    {Key::Digit5, "5"},    {Key::Digit6, "6"},      {Key::Digit7, "7"},    {Key::Digit8, "8"},
+    {Key::Digit9, "9"},    {Key::Left, "Left"},     {Key::Right, "Right"}, {Key::Enter, "Enter"},
+    {Key::Space, "Space"}, {Key::Escape, "Escape"}, {Key::F11, "F11"},
 };
 
 }  // namespace

@@ -46,15 +46,13 @@ enum class Key {
     Digit9,
     Left,
     Right,
-    Up,
-    Down,
     Enter,
     Space,
     Escape,
     F11,
 };
 
-// A key by its name in scripts ("1" to "9", "Left", "Right", "Up", "Down", "Enter", "Space",
+// A key by its name in scripts ("1" to "9", "Left", "Right", "Enter", "Space",
 // "Escape", "F11"), or nothing for a name no key has; and every name, for error messages.
 std::optional<Key> keyNamed(std::string_view name);
 std::string keyNames();

@@ -146,7 +146,8 @@ class DesktopApp {
         }
     }
 
-    // The game's key for an SDL key: the digits of both rows, the arrows, Enter, Space, Esc.
+    // The game's key for an SDL key: the digits of both rows, the left and right arrows, Enter,
+    // Space, Esc and F11.
     static std::optional<Key> gameKey(SDL_Keycode sym) {
         auto digit = [](int n) { return static_cast<Key>(static_cast<int>(Key::Digit1) + n); };
         if (sym >= SDLK_1 && sym <= SDLK_9) return digit(sym - SDLK_1);
@@ -156,10 +157,6 @@ class DesktopApp {
                 return Key::Left;
             case SDLK_RIGHT:
                 return Key::Right;
-            case SDLK_UP:
-                return Key::Up;
-            case SDLK_DOWN:
-                return Key::Down;
             case SDLK_RETURN:
             case SDLK_KP_ENTER:
                 return Key::Enter;
