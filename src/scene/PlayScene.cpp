@@ -162,10 +162,12 @@ void buildPlayScene(Scene& scene, bool levelMode, const GameData& data) {
     Handlers on{[] { return M_Input::I; }, [] { return M_Level::I; },
                 [settingsHandle = Handle<M_Settings>(settings)] { return settingsHandle.get(); }};
     buildHud(scene, canvas, levelMode, data, on, input, level, settings);
+    buildRefusalFeedback(scene, canvas);
     buildScreens(scene, canvas, levelMode, data, on, level);
     buildSettingsPanel(scene, canvas, on, settings);
     buildStorageNote(scene, canvas);
     buildFirstMoveHint(scene);
+    buildKeyboardControls(scene);
 }
 
 SceneBuilder sceneBuilder(const std::string& name) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -75,6 +76,8 @@ class DesktopApp {
             if (auto audio = OpenAlAudio::open(engine_.log()))
                 engine_.audio().setBackend(std::move(audio));
         engine_.setRenderHook([this] { draw(); });
+        // A desktop has a keyboard: the settings panel lists its keys.
+        engine_.input().setKeyboard(true);
         engine_.loadScene(builder);
         if (!options_.script.empty()) {
             int scriptStatus = playScript();
@@ -135,12 +138,38 @@ class DesktopApp {
             } else if (isPutAside(event)) {
                 // A phone game pauses when it is put aside.
                 if (M_Level::I) M_Level::I->onFocusLost();
-            } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 &&
-                       !event.key.repeat) {
-                window_.toggleFullScreen();
+            } else if (event.type == SDL_KEYDOWN) {
+                if (event.key.repeat) continue;
+                if (event.key.keysym.sym == SDLK_F11) window_.toggleFullScreen();
+                if (auto key = gameKey(event.key.keysym.sym)) engine_.input().keyDown(*key);
             } else {
                 input_.handle(event, engine_.input());
             }
+        }
+    }
+
+    // The game's key for an SDL key: the digits of both rows, the left and right arrows, Enter,
+    // Space, Esc and F11.
+    static std::optional<Key> gameKey(SDL_Keycode sym) {
+        auto digit = [](int n) { return static_cast<Key>(static_cast<int>(Key::Digit1) + n); };
+        if (sym >= SDLK_1 && sym <= SDLK_9) return digit(sym - SDLK_1);
+        if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return digit(sym - SDLK_KP_1);
+        switch (sym) {
+            case SDLK_LEFT:
+                return Key::Left;
+            case SDLK_RIGHT:
+                return Key::Right;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                return Key::Enter;
+            case SDLK_SPACE:
+                return Key::Space;
+            case SDLK_ESCAPE:
+                return Key::Escape;
+            case SDLK_F11:
+                return Key::F11;
+            default:
+                return std::nullopt;
         }
     }
 

@@ -265,6 +265,13 @@ void ScriptRunner::execute(const std::string& command, const std::vector<std::st
     } else if (command == "tap-block") {
         expectArgs(args, 2, 2);
         tapAt(blockPoint(argInt(args, 0, "the tower"), argInt(args, 1, "the block")));
+    } else if (command == "key") {
+        // A key of a desktop's keyboard, as the window passes it on.
+        expectArgs(args, 1, 1);
+        auto key = keyNamed(args[0]);
+        if (!key)
+            throw ScriptError("no key is named " + quoted(args[0]) + " (keys: " + keyNames() + ")");
+        pressKey(engine_, *key);
     } else if (command == "button") {
         expectArgs(args, 1, 2);
         clickButton(args[0], args.size() > 1 ? args[1] : std::string());

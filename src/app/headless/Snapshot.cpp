@@ -4,6 +4,7 @@
 #include "board/Tower.h"
 #include "controller/M_Input.h"
 #include "feedback/M_Settings.h"
+#include "feedback/Refusals.h"
 #include "game/Labels.h"
 #include "game/M_Level.h"
 #include "platform/Camera.h"
@@ -97,6 +98,24 @@ void levelJson(const M_Level& lv, ordered_json& out) {
     out["LevelNumber"] = lv.LevelNumber;
 }
 
+// The refusal shown now: why, and what refused (a tower by its place in the row, or the
+// handler of the refusing buttons); null when none shows.
+ordered_json refusalJson(const RefusalFeedback* feedback, const M_Input* input) {
+    if (!feedback || !feedback->shown()) return nullptr;
+    const RefusalFeedback::Shown& shown = *feedback->shown();
+    ordered_json out = {{"reason", refusalText(shown.reason).key},
+                        {"word", refusalText(shown.reason).word}};
+    if (!shown.button.empty()) out["button"] = shown.button;
+    if (shown.tower) {
+        int index = -1;
+        if (input)
+            for (std::size_t i = 0; i < input->TowerList.size(); ++i)
+                if (input->TowerList[i] == shown.tower) index = static_cast<int>(i);
+        out["tower"] = index;
+    }
+    return out;
+}
+
 // Every button a tap at its centre would reach, in drawing order, with that centre in pixels.
 ordered_json buttonsJson(const Scene& scene) {
     ordered_json buttons = ordered_json::array();
@@ -114,9 +133,7 @@ ordered_json buttonsJson(const Scene& scene) {
 }  // namespace
 
 Vec3 towerTouchPoint(const Tower& tower) {
-    const auto* collider = tower.gameObject().getComponent<BoxCollider>();
-    return collider ? tower.transform().transformPoint(collider->centre)
-                    : tower.transform().position();
+    return tower.touchPoint();
 }
 
 ordered_json stateSnapshot(Engine& engine) {
@@ -164,7 +181,10 @@ ordered_json stateSnapshot(Engine& engine) {
     labels["target"] = level ? textOf(level->levelInfo.TargetAmountText) : "";
     labels["finished"] = level ? textOf(level->FinishBlockAmountText) : "";
     labels["storageNote"] = note ? note->text() : "";
+    const RefusalFeedback* refusals = RefusalFeedback::I;
+    labels["refusal"] = refusals && shown(refusals->word) ? textOf(refusals->wordText) : "";
     out["labels"] = labels;
+    out["refusal"] = refusalJson(refusals, input);
 
     std::string saveName = level && level->LevelObject ? level->saveFileName() : "";
     auto path = saveName.empty() ? std::nullopt : engine.files().pathOf(saveName);
