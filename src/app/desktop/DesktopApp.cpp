@@ -10,6 +10,7 @@
 #include "SdlInput.h"
 #include "Window.h"
 #include "app/AppOptions.h"
+#include "app/QuitSignals.h"
 #include "app/SceneLookup.h"
 #include "app/headless/ScriptRunner.h"
 #include "app/openal/OpenAlAudio.h"
@@ -86,6 +87,7 @@ class DesktopApp {
         int status = 0;
         while (!quit_ && !engine_.quitRequested()) {
             pollEvents();
+            if (quitSignalled()) break;
             engine_.setScreenSize(window_.drawableSize());
             if (screenshotRun) {
                 engine_.frame();
@@ -101,8 +103,8 @@ class DesktopApp {
             // it, or faster than the target, is held here.
             if (!screenshotRun) clock.waitUntil(1.0 / engine_.time().targetFrameRate());
         }
-        // Quitting or closing the window keeps the last move of a game in progress (a
-        // screenshot run only makes its picture).
+        // Quitting, closing the window or a quit signal keeps the last move of a game in
+        // progress (a screenshot run only makes its picture).
         if (!screenshotRun && M_Level::I) M_Level::I->onQuit();
         engine_.shutdown();
         return status;
@@ -209,6 +211,9 @@ int runDesktop(const AppOptions& options) {
         std::cerr << "zelvora: " << window.error() << "\n";
         return 1;
     }
+    // After the window: SDL's own handlers know SIGINT and SIGTERM but not SIGHUP (the
+    // terminal the game was started from closed), and these take all three the same way.
+    catchQuitSignals();
     try {
         DesktopApp app(options, window);
         return app.run(builder);

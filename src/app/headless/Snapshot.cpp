@@ -10,6 +10,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
+#include "scene/StorageNote.h"
 
 namespace zel {
 
@@ -167,6 +168,8 @@ ordered_json stateSnapshot(Engine& engine) {
     screens["checkpoint"] = checkpoint;
     screens["skillBar"] = level && (shown(level->SkillBar) || shown(level->SkillBarFirst));
     screens["settings"] = settings && shown(settings->SettingsBar);
+    const StorageNote* note = engine.scene().findComponent<StorageNote>();
+    screens["storageNote"] = note && note->shown();
     out["screens"] = screens;
 
     ordered_json labels;
@@ -177,6 +180,7 @@ ordered_json stateSnapshot(Engine& engine) {
     labels["level"] = level ? textOf(level->LevelText) : "";
     labels["target"] = level ? textOf(level->levelInfo.TargetAmountText) : "";
     labels["finished"] = level ? textOf(level->FinishBlockAmountText) : "";
+    labels["storageNote"] = note ? note->text() : "";
     const RefusalFeedback* refusals = RefusalFeedback::I;
     labels["refusal"] = refusals && shown(refusals->word) ? textOf(refusals->wordText) : "";
     out["labels"] = labels;
