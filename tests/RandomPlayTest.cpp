@@ -23,7 +23,8 @@ void playSeeds(bool levelMode, std::uint32_t firstSeed) {
                                                           .commands = kCommands,
                                                           .levelMode = levelMode,
                                                           .dataDir = {},
-                                                          .coins = seed % 2 ? 2000 : 0});
+                                                          .coins = seed % 2 ? 2000 : 0,
+                                                          .reopens = true});
         EXPECT_TRUE(report.findings.empty()) << report.describe();
         games += report.gamesStarted;
         quiet += report.quietChecks;

@@ -47,7 +47,7 @@ void payInCoins(M_Level& level, int amount, Vec3 startScreen, GameObject* landin
 }
 
 // A lost or won game stops the controller every frame; the first frame also deletes the saved
-// game, stores the bests and schedules the end screen.
+// game and schedules the end screen.
 void endGame(M_Level& level, const std::string& screen, float delay) {
     M_Input* input = M_Input::I;
     if (input) input->isGameEnded = true;
@@ -56,7 +56,6 @@ void endGame(M_Level& level, const std::string& screen, float delay) {
     // Said once, where the controller should have been stopped.
     wired(input, "M_Input to stop at the end of the game");
     level.DeleteSave();
-    level.storeBests();
     level.invoke(screen, delay);
 }
 
@@ -85,6 +84,9 @@ void M_Level::update() {
         FinishBlockAmountBest = FinishBlockAmount;
         write(FinishBlockAmountBestText, FinishBlockAmountBest);
     }
+    // Once the game has ended the autosave stores nothing: the bests are stored here, also
+    // the points of a merge chain that lands after the end.
+    if (IsScreen) storeBests();
 
     if (LevelSystem) {
         write(levelInfo.TargetAmountText,

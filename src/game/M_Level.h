@@ -101,9 +101,9 @@ class M_Level : public Component, public GameModeFlags, public GameManagerData {
     // --- Score (game/Score.cpp) ---
     // Adds a merge's points to the score, which stops at its limit.
     void addScore(int points);
-    // The game has ended: its score and finished count, where they are the best, are stored
-    // (during a game the autosave stores them; it stops at the end, and the end screen shows
-    // them as the bests).
+    // Stores the score and the finished count where they are the best; the per-frame step
+    // does it once the game has ended (during a game the autosave stores them; it stops at the
+    // end, and the end screen shows them as the bests).
     void storeBests();
 
     // --- Coins (game/Coins.cpp) ---

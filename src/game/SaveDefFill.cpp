@@ -37,6 +37,10 @@ void fillSaveDef() {
         if (!input || !level) return false;
         // Blocks stand in their slots only once a merge chain and a rising wave have settled.
         bool boardAtRest = input->isSaveAvailable && !input->MergeTime && !input->NewSetAnim;
+        // isSaveAvailable is written at the start of each physics step, before the step's
+        // press is handled: a lift or a drop that the step began shows only in the live flags
+        // (until the next step, which a pause may hold off).
+        boardAtRest = boardAtRest && input->isAvailable && !input->isBlockTask;
         // A skill takes blocks out of their towers and drops others into the gaps.
         boardAtRest = boardAtRest && !input->SkillPart && !input->skillMovesUnderWay();
         // The blocks a wave lifted stand in their new slots only once their rise has ended.

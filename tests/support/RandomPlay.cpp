@@ -141,6 +141,10 @@ void InvariantChecker::checkAutosave(Engine& engine) {
     const M_Level* level = M_Level::I;
     const M_Input* input = M_Input::I;
     const LevelSaveSystem* save = LevelSaveSystem::I;
+    // A game that does not own its data folder saves into its own view of it, silently: its
+    // save shows as the autosave's counter starting again.
+    if (save && !engine.files().storing() && save->timeCounter < lastCounter_) lastSave_ = now;
+    lastCounter_ = save ? save->timeCounter : 0.0f;
     bool running = level && input && input->isGameStarted && !input->isGameEnded && !ended_;
     if (!running || !save || !save->saveAllowed()) {
         saveAllowedSince_ = -1.0;
@@ -379,7 +383,8 @@ const std::vector<std::string> kButtons = {
 
 class Driver {
   public:
-    Driver(Engine& engine, std::uint32_t seed) : engine_(&engine), rng_(seed) {}
+    Driver(Engine& engine, std::uint32_t seed, bool reopens)
+        : engine_(&engine), rng_(seed), reopens_(reopens) {}
     // The program was opened again: its new engine.
     void drive(Engine& engine) { engine_ = &engine; }
 
@@ -408,7 +413,7 @@ class Driver {
                                     uniform(0, static_cast<int>(kButtons.size()) - 1))]};
         if (pick < 96) return tapListedButton(state);
         if (pick < 98) return {"focus-lost"};
-        if (pick < 99) return {"#reopen"};
+        if (pick < 99) return {reopens_ ? "#reopen" : "state"};
         return {"state"};
     }
 
@@ -486,6 +491,7 @@ class Driver {
 
     Engine* engine_;
     std::mt19937 rng_;
+    bool reopens_;
 };
 
 void playFingerTap(Engine& engine, const std::string& line) {
@@ -517,7 +523,8 @@ std::optional<int> savedScore(const std::filesystem::path& dataDir, bool levelMo
 
 }  // namespace
 
-RandomPlayReport randomPlay(const RandomPlayConfig& config) {
+RandomPlayReport randomPlay(const RandomPlayConfig& config,
+                            const std::function<void()>& afterStart) {
     std::unique_ptr<TempDir> temp;
     EngineConfig engineConfig;
     if (config.dataDir.empty()) {
@@ -539,9 +546,11 @@ RandomPlayReport randomPlay(const RandomPlayConfig& config) {
     // checker's probe and a script runner.
     auto open = [&] {
         engine = std::make_unique<Engine>(engineConfig);
-        // The player's coins, as an earlier session left them.
-        if (config.coins > 0 && report.reopened == 0)
-            engine->prefs().setInt("MoneyAmount", config.coins);
+        if (report.reopened == 0) {
+            if (afterStart) afterStart();
+            // The player's coins, as an earlier session left them.
+            if (config.coins > 0) engine->prefs().setInt("MoneyAmount", config.coins);
+        }
         engine->loadScene(
             [levelMode](Scene& scene) { buildPlayScene(scene, levelMode, GameData::shipped()); });
         engine->frame();
@@ -554,12 +563,14 @@ RandomPlayReport randomPlay(const RandomPlayConfig& config) {
         if (M_Level::I) M_Level::I->onQuit();
         engine->shutdown();
         report.physicsSteps += engine->time().fixedStepCount();
+        report.stored = engine->files().storing();
+        report.finalPrefs = engine->prefs().toJson();
         runner.reset();
         engine.reset();
     };
 
     open();
-    Driver driver(*engine, config.seed);
+    Driver driver(*engine, config.seed, config.reopens);
     for (int i = 0; i < config.commands; ++i) {
         int first = static_cast<int>(report.commands.size());
         for (const std::string& line : driver.next()) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -95,6 +96,7 @@ class InvariantChecker {
     std::size_t logLinesSeen_ = 0;
     const Engine* logEngine_ = nullptr;
     double lastSave_ = 0.0;
+    float lastCounter_ = 0.0f;
     double saveAllowedSince_ = -1.0;
     bool saveLateReported_ = false;
 };
@@ -107,6 +109,9 @@ struct RandomPlayConfig {
     bool levelMode = false;
     std::filesystem::path dataDir;  // empty: a fresh temporary directory
     int coins = 0;                  // the player's coins at the start (skills cost coins)
+    // Whether the driver may close the program and open it again (not while another game
+    // plays on the same folder: what it read back would race with that game's writes).
+    bool reopens = true;
 };
 
 struct RandomPlayReport {
@@ -118,12 +123,19 @@ struct RandomPlayReport {
     int quietChecks = 0;
     int reopened = 0;  // times the program was closed and opened again
     long physicsSteps = 0;
+    // Whether the game owned its data directory and stored what it did, and its preferences
+    // as it ended.
+    bool stored = true;
+    std::string finalPrefs;
     std::string script() const;
     // The findings, each with the command it happened in, for a test's failure message.
     std::string describe() const;
 };
 
-// Plays the real play scene in a fresh engine with the seed's random commands.
-RandomPlayReport randomPlay(const RandomPlayConfig& config);
+// Plays the real play scene in a fresh engine with the seed's random commands. afterStart (when
+// given) is called once the engine has started on its data directory, before the first command:
+// two games on one directory meet there, so that both run at once.
+RandomPlayReport randomPlay(const RandomPlayConfig& config,
+                            const std::function<void()>& afterStart = {});
 
 }  // namespace zel::test

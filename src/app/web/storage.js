@@ -8,16 +8,38 @@
 // they are made, so the files reach IndexedDB in the order the game changed them: a saved game
 // deleted at the end of a game stays deleted, whatever the next game writes after it. Being
 // made at once, the last one is also made while a page that is being left still runs.
+//
+// One tab owns the storage (a Web Lock, or where there is none a BroadcastChannel handshake):
+// a second tab loads what is stored but never writes it back. Storage that is refused in any
+// way (no IndexedDB in a private window, blocked site data, a full quota, a failing write)
+// leaves the game playing from memory. Either way the player is told once, on screen
+// (Module.zelTakeStorageNote, which the program asks for every frame), and a refused write is
+// tried again after a growing delay.
 (function () {
   var dataDir = '/data';  // the program's data directory (kWebDataDir)
-  var dirty = {};         // paths changed since their last write-back
-  var storing = 0;        // write-backs made and not yet complete
+  var dirty = {};          // paths changed since their last write-back
+  var storing = 0;         // write-backs made and not yet complete
+  var owner = true;        // this tab owns the stored data
+  var stored = true;       // the data directory is on IndexedDB (not only in memory)
+  var retryTimer = null;
+  var retryDelay = 0;      // milliseconds before the next try of a refused write
+  var note = null;         // what the player is to be told, until the program takes it
+  var noted = false;
+  var claimed = false;     // this tab has found that it owns the storage
+
+  var kFirstRetry = 1000, kLastRetry = 60000;
+  var kNotKept = 'THIS BROWSER KEEPS NO GAME DATA:\nPROGRESS WILL NOT BE KEPT';
+  var kOtherTab = 'THE GAME IS OPEN IN ANOTHER TAB:\nPROGRESS HERE IS NOT KEPT';
 
   function inData(path) {
     return typeof path === 'string' && (path === dataDir || path.indexOf(dataDir + '/') === 0);
   }
   function mark(path) {
     if (inData(path) && path !== dataDir) dirty[path] = true;
+  }
+  function anyDirty() {
+    for (var path in dirty) return true;
+    return false;
   }
 
   // The node of a file, or null.
@@ -85,28 +107,82 @@
     return entry;
   }
 
-  function warn(what) {
-    console.warn('zelvora: cannot store the game data in this browser: ' + what);
+  // Tells the player once why progress is not kept; the console hears it once as well.
+  function tellPlayer(text, why) {
+    if (noted) return;
+    noted = true;
+    note = text;
+    console.warn('zelvora: ' + why);
   }
 
-  // Paths of a write-back that did not complete are stored again with the next one.
-  function remark(paths) {
-    paths.forEach(function (path) {
-      dirty[path] = true;
-    });
+  // The browser's IndexedDB, or null where there is none or it may not be touched.
+  function indexedDbOrNull() {
+    try {
+      return typeof indexedDB !== 'undefined' && indexedDB ? indexedDB : null;
+    } catch (e) {
+      return null;
+    }
   }
 
-  Module['zelWriteBack'] = function () {
-    var paths = Object.keys(dirty).sort();
-    if (!paths.length) return;
-    dirty = {};
-    // The database was opened by the load, so this answers at once.
-    IDBFS.getDB(dataDir, function (error, db) {
-      if (error) {
-        remark(paths);
-        warn(error);
+  // Asks for the storage; done(true) when this tab owns it. A Web Lock is held for the life of
+  // the page; without Web Locks (an insecure address), the tabs ask each other on a channel.
+  function claimStorage(done) {
+    try {
+      if (navigator.locks && navigator.locks.request) {
+        navigator.locks.request('zelvora-data', { ifAvailable: true }, function (lock) {
+          done(Boolean(lock));
+          return lock ? new Promise(function () {}) : undefined;
+        }).catch(function () { done(true); });
         return;
       }
+    } catch (e) {}
+    if (typeof BroadcastChannel === 'undefined') return done(true);
+    // The channel stays open for the life of the page, to answer the tabs that come later.
+    var channel = new BroadcastChannel('zelvora-data');
+    var answered = false;
+    channel.onmessage = function (event) {
+      if (event.data === 'mine?' && claimed) channel.postMessage('mine');
+      if (event.data === 'mine') answered = true;
+    };
+    channel.postMessage('mine?');
+    setTimeout(function () {
+      claimed = !answered;
+      done(claimed);
+    }, 200);
+  }
+
+  // A write that was refused is tried again later, each time after twice the wait before.
+  function retryLater() {
+    if (retryTimer) return;
+    retryDelay = retryDelay ? Math.min(2 * retryDelay, kLastRetry) : kFirstRetry;
+    retryTimer = setTimeout(function () {
+      retryTimer = null;
+      Module['zelWriteBack']();
+    }, retryDelay);
+  }
+
+  // The end of a write-back of paths: refused ones are stored again with the next, after a wait.
+  function wroteBack(paths, error) {
+    if (error) {
+      paths.forEach(function (path) {
+        dirty[path] = true;
+      });
+      tellPlayer(kNotKept, 'cannot store the game data in this browser (' + error +
+                 '); progress is kept in memory only, and storing is tried again later');
+      retryLater();
+      return;
+    }
+    if (retryDelay && !retryTimer) {
+      console.info('zelvora: the game data is stored again');
+      retryDelay = 0;
+    }
+  }
+
+  // Stores the paths changed since the last write-back, in one transaction made now.
+  function writeBack(paths) {
+    // The database was opened by the load, so this answers at once.
+    IDBFS.getDB(dataDir, function (error, db) {
+      if (error) return wroteBack(paths, error);
       var transaction;
       try {
         transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
@@ -120,37 +196,58 @@
           }
         });
       } catch (e) {
-        if (transaction) transaction.abort();
-        remark(paths);
-        warn(e);
-        return;
+        try {
+          if (transaction) transaction.abort();
+        } catch (ignored) {}
+        return wroteBack(paths, e);
       }
       storing++;
-      var failed = false;
-      transaction.oncomplete = function () {
+      var ended = false;
+      function end(error) {
+        if (ended) return;
+        ended = true;
         storing--;
+        wroteBack(paths, error);
+      }
+      transaction.oncomplete = function () {
+        end(null);
       };
       transaction.onabort = function () {
-        storing--;
-        if (failed) return;
-        failed = true;
-        remark(paths);
-        warn(transaction.error || 'the write was abandoned');
+        end(transaction.error || 'the write was abandoned');
       };
       // Nothing more joins it: the browser may write it at once.
       if (transaction.commit) transaction.commit();
     });
+  }
+
+  // Writes the changed files back; while a refused write waits for its retry, only a forced
+  // write (the page is being hidden or left) goes ahead.
+  Module['zelWriteBack'] = function (force) {
+    if (force && retryTimer) {
+      clearTimeout(retryTimer);
+      retryTimer = null;
+    }
+    if (!owner || !stored || retryTimer || !anyDirty()) return;
+    var paths = Object.keys(dirty).sort();
+    dirty = {};
+    writeBack(paths);
   };
   // True once everything the game wrote is in IndexedDB.
   Module['zelStored'] = function () {
-    return Object.keys(dirty).length === 0 && storing === 0;
+    return !anyDirty() && storing === 0;
+  };
+  // What the player is to be told about the storage, once; null when there is nothing.
+  Module['zelTakeStorageNote'] = function () {
+    var text = note;
+    note = null;
+    return text;
   };
 
   // A page hidden, frozen or left may not run again: the game in progress is saved (where
   // saving is allowed) and everything is stored now.
   function putAside() {
     if (Module['_zel_web_put_aside'] && Module['calledRun']) Module['_zel_web_put_aside']();
-    Module['zelWriteBack']();
+    Module['zelWriteBack'](true);
   }
   addEventListener('pagehide', putAside);
   document.addEventListener('freeze', putAside);
@@ -158,15 +255,46 @@
     if (document.visibilityState === 'hidden') putAside();
   });
 
+  // Loads the stored data into the data directory; without IndexedDB, or when it refuses, the
+  // directory stays in memory. A load that failed is never followed by a write-back: it would
+  // put the game played from memory over the progress that could not be read.
+  function loadStoredData(done) {
+    var db = indexedDbOrNull();
+    if (!db) {
+      stored = false;
+      tellPlayer(kNotKept, 'this browser offers no IndexedDB; progress is kept in memory only');
+      return done();
+    }
+    FS.mount(IDBFS, {}, dataDir);
+    try {
+      FS.syncfs(true, function (error) {
+        if (error) {
+          stored = false;
+          tellPlayer(kNotKept, 'cannot read the stored game data (' + error +
+                     '); progress is kept in memory only');
+        }
+        done();
+      });
+    } catch (e) {
+      stored = false;
+      tellPlayer(kNotKept, 'cannot read the stored game data (' + e + ')');
+      done();
+    }
+  }
+
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function () {
     FS.mkdir(dataDir);
-    FS.mount(IDBFS, {}, dataDir);
     addRunDependency('zelvora-data');
-    FS.syncfs(true, function (error) {
-      if (error) console.warn('zelvora: cannot read the stored game data: ' + error);
-      watchChanges();
-      removeRunDependency('zelvora-data');
+    claimStorage(function (mine) {
+      owner = mine;
+      if (!mine)
+        tellPlayer(kOtherTab, 'the game is open in another tab, which keeps its progress; ' +
+                   'nothing played here is stored');
+      loadStoredData(function () {
+        watchChanges();
+        removeRunDependency('zelvora-data');
+      });
     });
   });
 })();
