@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-export const ICONS = [
+const ICONS = [
   { name: 'icon-192.png', size: 192, filled: false, scale: 1 },
   { name: 'icon-512.png', size: 512, filled: false, scale: 1 },
   { name: 'icon-maskable-512.png', size: 512, filled: true, scale: 0.8 },
