@@ -3,7 +3,7 @@
 // compiled while it downloads.
 (function () {
   function cannotLoad(what) {
-    Module.zelShowProblem('The game could not be downloaded (' + what + '). ' +
+    Module.zelShowProblem('The game could not be loaded (' + what + '). ' +
                           'Check the connection and reload the page.');
   }
 
@@ -13,16 +13,16 @@
     if (message.indexOf('zelvora.data') >= 0) cannotLoad(message.replace(/^Uncaught Error: /, ''));
   }
 
-  function compile(response, imports) {
+  // Compiled as it downloads, while the program's code is still on its way: compiling needs
+  // nothing from the program, only starting it does.
+  function compile(response) {
     if (!response.ok) throw new Error('zelvora.wasm: ' + response.status + ' ' + response.statusText);
     var type = response.headers.get('Content-Type') || '';
-    if (typeof WebAssembly.instantiateStreaming === 'function' && type.indexOf('application/wasm') === 0) {
-      return WebAssembly.instantiateStreaming(response, imports);
+    if (typeof WebAssembly.compileStreaming === 'function' && type.indexOf('application/wasm') === 0) {
+      return WebAssembly.compileStreaming(response);
     }
     // A server that does not say application/wasm: compiled once all of it is here.
-    return response.arrayBuffer().then(function (bytes) {
-      return WebAssembly.instantiate(bytes, imports);
-    });
+    return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
   }
 
   function addScript(src) {
@@ -34,10 +34,13 @@
   }
 
   function load() {
-    var wasm = fetch('zelvora.wasm', { credentials: 'same-origin' });
+    var compiled = fetch('zelvora.wasm', { credentials: 'same-origin' }).then(compile);
     Module.instantiateWasm = function (imports, receive) {
-      wasm.then(function (response) { return compile(response, imports); })
-        .then(function (result) { receive(result.instance, result.module); },
+      compiled.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          return { instance: instance, module: module };
+        });
+      }).then(function (loaded) { receive(loaded.instance, loaded.module); },
               function (error) { cannotLoad(String(error.message || error)); });
       return {};
     };

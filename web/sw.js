@@ -21,10 +21,8 @@ async function fetchChecked(file) {
   for (const cache of ['no-cache', 'reload']) {
     const response = await fetch(new Request(file.url, { cache }));
     if (!response.ok) throw new Error(`${file.url}: ${response.status} ${response.statusText}`);
-    const body = await response.arrayBuffer();
-    if (hex(await crypto.subtle.digest('SHA-256', body)) !== file.sha256) continue;
-    const type = response.headers.get('Content-Type') || 'application/octet-stream';
-    return new Response(body, { headers: { 'Content-Type': type } });
+    const body = await response.clone().arrayBuffer();
+    if (hex(await crypto.subtle.digest('SHA-256', body)) === file.sha256) return response;
   }
   throw new Error(`${file.url} on the server is not the file of build ${BUILD.version}`);
 }
