@@ -181,6 +181,8 @@ TEST(Drag, ReleasedOverAReservedTowerTheBlockGoesHome) {
     EXPECT_FALSE(g.input().Block_);
     EXPECT_EQ(g.towerHolding(block), 1);
     EXPECT_TRUE(g.tower(1).TowerTask);  // flying home
+    // The player is told why.
+    EXPECT_EQ(g.state()["refusal"], (json{{"reason", "busy"}, {"word", "BUSY"}, {"tower", 2}}));
 }
 
 TEST(Drag, ReleasedFarFromAnyTowerTheBlockGoesHome) {
@@ -284,6 +286,7 @@ TEST(Flick, OntoAReservedTowerSendsTheBlockHome) {
     ASSERT_TRUE(g.runUntil([&] { return !g.input().Block_; }));
     EXPECT_EQ(g.towerHolding(block), 0);
     EXPECT_TRUE(g.tower(0).TowerTask);  // flying home
+    EXPECT_EQ(g.state()["refusal"], (json{{"reason", "busy"}, {"word", "BUSY"}, {"tower", 2}}));
 }
 
 // A slow lift leaves room for several presses while it plays.

@@ -1,6 +1,7 @@
 // The authored data: the shipped files load, and data that cannot work is refused with the
 // file and the field named.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "scene/GameData.h"
+#include "support/FifoGuard.h"
 #include "support/TempDir.h"
 
 namespace zel {
@@ -221,6 +223,90 @@ TEST(GameData, RefusesNumbersAndTextTheJsonReaderCannotTakeNamingTheField) {
         EXPECT_NE(error.find((assets.path() / c.file).string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
+}
+
+// The level object's name names its saved-game file, "<name>.json", in the data directory.
+TEST(GameData, TheLevelObjectsNameMustBeAPlainFileNameOfItsOwn) {
+    struct Case {
+        std::string name;
+        const char* mentions;  // empty: the name is taken
+    };
+    const Case cases[] = {
+        {.name = "LevelObject", .mentions = ""},
+        {.name = "Level_2-b", .mentions = ""},
+        {.name = std::string(64, 'L'), .mentions = ""},
+        {.name = std::string(65, 'L'), .mentions = "at most 64 characters, not 65"},
+        {.name = std::string(300, 'L'), .mentions = "at most 64 characters, not 300"},
+        {.name = "", .mentions = "it is empty"},
+        {.name = "a.b", .mentions = "only letters, digits"},
+        {.name = "../x", .mentions = "only letters, digits"},
+        {.name = "two words", .mentions = "only letters, digits"},
+        {.name = "Ünïcode", .mentions = "only letters, digits"},
+        {.name = "prefs", .mentions = "the game keeps a file of its own, prefs.json"},
+        {.name = "PREFS", .mentions = "the game keeps a file of its own, PREFS.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditedAssets assets;
+        json j = assets.read("game.json");
+        j["scenes"]["levels"]["levelObjectName"] = c.name;
+        assets.write("game.json", j);
+        std::string error = assets.loadError();
+        if (!*c.mentions) {
+            EXPECT_EQ(error, "");
+            continue;
+        }
+        EXPECT_NE(error.find("field 'scenes.levels.levelObjectName'"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+// A FIFO, a device or a folder where an authored file should be is refused at once, naming it:
+// the start neither waits for a writer nor reads for ever.
+TEST(GameData, AnAuthoredFileThatIsNotAPlainFileIsRefusedWithoutBeingWaitedOn) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's files have no FIFOs or devices";
+#endif
+    struct Case {
+        const char* file;
+        const char* is;  // "fifo", "link to fifo", "/dev/zero"
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {.file = "game.json", .is = "fifo", .mentions = "(it is a FIFO)"},
+        {.file = "sounds.json", .is = "link to fifo", .mentions = "(it is a FIFO)"},
+        {.file = "sounds/merge_1.wav", .is = "/dev/zero", .mentions = "(it is a device)"},
+        {.file = "levels.json", .is = "folder", .mentions = "(it is a folder)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EditedAssets assets;
+        const fs::path at = assets.path() / c.file;
+        const fs::path fifo = assets.path() / "a-fifo";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+        fs::remove(at);
+        std::string is = c.is;
+        if (is == "fifo") fs::rename(fifo, at);
+        if (is == "link to fifo") fs::create_symlink(fifo, at);
+        if (is == "/dev/zero") fs::create_symlink("/dev/zero", at);
+        if (is == "folder") fs::create_directory(at);
+        test::FifoGuard guard(is == "fifo" ? at : fifo);
+        std::string error = assets.loadError();
+        EXPECT_FALSE(guard.waitedOn()) << "the start waited on the FIFO";
+        EXPECT_NE(error.find(fs::path(c.file).filename().string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+// An error deep in a file of half a million nested lists names the field in one short line.
+TEST(GameData, AnErrorDeepInAFileIsOneShortLine) {
+    EditedAssets assets;
+    assets.writeText("game.json", "{\"controller\": " + std::string(500000, '[') + "}");
+    std::string error = assets.loadError();
+    EXPECT_LT(error.size(), 800u) << error.size() << " bytes";
+    EXPECT_NE(error.find("field 'controller[0][0]"), std::string::npos) << error;
+    EXPECT_NE(error.find("characters left out"), std::string::npos) << error;
+    EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error;
 }
 
 }  // namespace

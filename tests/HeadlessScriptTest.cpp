@@ -1,12 +1,18 @@
 // Whole games played by headless scripts, each checked against its expected snapshots.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "support/JsonMatch.h"
+#include "support/PlainUser.h"
 #include "support/PlayHarness.h"
+#include "support/Program.h"
 #include "support/ReadFile.h"
 
 namespace zel {
@@ -159,6 +165,227 @@ TEST(HeadlessScript, GameInProgressSurvivesTheProgramEnding) {
     ASSERT_EQ(resumed.size(), 1u);
     EXPECT_EQ(gameOf(resumed[0]), gameOf(played[0]));
     EXPECT_FALSE(resumed[0]["screens"]["start"]);
+}
+
+// The numbers a `frames` or `wait` takes: up to ten minutes of game time, which runs in a few
+// seconds; a wait too short to tell from 0 is 0 frames.
+TEST(HeadlessScript, FrameCountsAndWaitsAtTheEdgesOfWhatACommandTakes) {
+    struct Case {
+        const char* line;
+        const char* error;  // a fragment of the error line; empty: none
+        long frames;        // the frames it runs
+    };
+    const Case cases[] = {
+        {.line = "wait 4.9e-324", .error = "", .frames = 0},
+        {.line = "wait 1e-320", .error = "", .frames = 0},
+        {.line = "wait 0.02", .error = "", .frames = 2},
+        {.line = "frames 0", .error = "", .frames = 0},
+        {.line = "wait 1e400",
+         .error = "the seconds must be a finite number, and '1e400' is too large for one",
+         .frames = 0},
+        {.line = "wait 600.01",
+         .error = "the wait must be from 0 to 600 seconds (ten minutes of game time), not 600.01",
+         .frames = 0},
+        {.line = "frames 72001",
+         .error = "the frame count must be from 0 to 72000 (ten minutes of game time), not 72001",
+         .frames = 0},
+        {.line = "frames 10368000",
+         .error = "the frame count must be from 0 to 72000",
+         .frames = 0},
+        {.line = "wait ten", .error = "the seconds must be a number, not 'ten'", .frames = 0},
+    };
+    test::PlayHarness h;
+    h.frames(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        long before = h.engine().time().frameCount();
+        h.script(std::string(c.line) + "\n");
+        EXPECT_EQ(h.engine().time().frameCount() - before, c.frames);
+        if (*c.error) {
+            EXPECT_NE(h.lastErrors.find(c.error), std::string::npos) << h.lastErrors;
+        } else {
+            EXPECT_EQ(h.lastErrors, "");
+        }
+    }
+}
+
+// Two games on one data folder at once, as two windows would be: the first owns the folder
+// and keeps what it earns; the second is told, on screen and in its error output, plays on,
+// and stores nothing over the first's progress.
+TEST(HeadlessScript, ASecondGameOnTheSameFolderIsToldAndStoresNothing) {
+    test::TempDir dir;
+    const fs::path data = dir.path() / "data";
+    auto args = [&](const char* seed) {
+        return std::vector<std::string>{"--headless", "--seed", seed, "--data-dir", data.string()};
+    };
+    test::Program first(ZEL_APP_PATH, args("1"), dir.path() / "first.err");
+    ASSERT_TRUE(first.started());
+    first.send(readFile(kScripts / "endless-first-cascade.txt"));
+    auto played = first.readLine();
+    ASSERT_TRUE(played) << first.errors();
+    const json firstState = json::parse(*played);
+    ASSERT_GT(firstState["HighScoreInt"].get<int>(), 0);
+    first.send("focus-lost\nframes 1\nprefs\n");  // the game in progress saved, as a phone does
+    auto firstPrefs = first.readLine();
+    ASSERT_TRUE(firstPrefs);
+    const std::string storedPrefs = readFile(data / "prefs.json");
+    const std::string storedSave = readFile(data / "LevelObject.json");
+    ASSERT_NE(storedSave, "");
+
+    {
+        test::Program second(ZEL_APP_PATH, args("2"), dir.path() / "second.err");
+        // A move of its own, the sound turned off, a quit: all of it would be stored.
+        second.send(
+            "state\ntap-tower 1\nwait 0.3\ntap-tower 2\nwait 1.5\nbutton SettingsBarButton\n"
+            "button SoundButton\nframes 10\nprefs\nquit\n");
+        auto shown = second.readLine();
+        ASSERT_TRUE(shown) << second.errors();
+        json state = json::parse(*shown);
+        EXPECT_EQ(state["MoneyAmount"], firstState["MoneyAmount"]) << "it reads what is stored";
+        EXPECT_TRUE(state["isGameStarted"]) << "it resumes the stored game";
+        EXPECT_TRUE(state["screens"]["storageNote"]);
+        EXPECT_NE(state["labels"]["storageNote"].get<std::string>().find(
+                      "THE GAME IS OPEN IN ANOTHER WINDOW"),
+                  std::string::npos)
+            << state["labels"];
+        bool hung = false;
+        EXPECT_EQ(second.finish(std::chrono::seconds(60), &hung), 0) << second.errors();
+        EXPECT_FALSE(hung);
+        EXPECT_NE(
+            second.errors().find("another game is running on the data directory " + data.string()),
+            std::string::npos)
+            << second.errors();
+    }
+    EXPECT_EQ(readFile(data / "prefs.json"), storedPrefs) << "the second game wrote its prefs";
+    EXPECT_EQ(readFile(data / "LevelObject.json"), storedSave) << "the second game saved";
+
+    // The first plays on, stores on, and at its end everything it earned is kept.
+    first.send("wait 1\nstate\nquit\n");
+    auto last = first.readLine();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(first.finish(), 0);
+    json prefs = json::parse(readFile(data / "prefs.json"));
+    EXPECT_EQ(prefs["HighScore"], firstState["HighScoreInt"]);
+    EXPECT_EQ(prefs.value("IsSoundActive", 1), 1);
+    EXPECT_EQ(first.errors().find("another game"), std::string::npos) << first.errors();
+}
+
+// SIGTERM (a shutdown), SIGINT (Ctrl-C) and SIGHUP (the terminal closed) end the program the
+// way `quit` does: the game in progress and the preferences are saved, and the status is 0,
+// whether the program waits for its next command or runs a long `frames`.
+TEST(HeadlessScript, QuitSignalsSaveTheGameAndEndTheProgramNormally) {
+    struct Case {
+        const char* what;
+        int signal;
+        bool inLongFrames;
+    };
+    const Case cases[] = {
+        {.what = "SIGTERM waiting for a command", .signal = SIGTERM, .inLongFrames = false},
+        {.what = "SIGINT waiting for a command", .signal = SIGINT, .inLongFrames = false},
+        {.what = "SIGHUP waiting for a command", .signal = SIGHUP, .inLongFrames = false},
+        {.what = "SIGTERM during frames", .signal = SIGTERM, .inLongFrames = true},
+        {.what = "SIGHUP during frames", .signal = SIGHUP, .inLongFrames = true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        test::Program game(ZEL_APP_PATH,
+                           {"--headless", "--seed", "1", "--data-dir", dir.path().string()},
+                           dir.path() / "err");
+        // A move after the last autosave: only the save at quit keeps it.
+        game.send(
+            "button PlayButton 1\nframes 2\ntap-tower 0\nwait 0.3\ntap-tower 1\nwait 1.5\n"
+            "state\n");
+        if (c.inLongFrames) game.send("frames 72000\n");
+        auto shown = game.readLine();
+        ASSERT_TRUE(shown) << game.errors();
+        game.signal(c.signal);
+        bool hung = false;
+        EXPECT_EQ(game.finish(std::chrono::seconds(60), &hung), 0) << game.errors();
+        ASSERT_FALSE(hung) << "the program did not end after the signal";
+        json saved = json::parse(readFile(dir.path() / "LevelObject.json"), nullptr, false);
+        ASSERT_TRUE(saved.is_object()) << "no saved game";
+        json prefs = json::parse(readFile(dir.path() / "prefs.json"));
+        EXPECT_EQ(prefs["HighScore"], json::parse(*shown)["HighScoreInt"]);
+        if (!c.inLongFrames) {
+            json state = json::parse(*shown);
+            EXPECT_EQ(saved["ScoreInt"], state["ScoreInt"]);
+            std::vector<int> towers;
+            for (const json& t : saved["BlockInfos"]) towers.push_back(t["BlockAmount"]);
+            std::vector<int> shownTowers;
+            for (const json& t : state["towers"]) shownTowers.push_back(t["blocks"].size());
+            EXPECT_EQ(towers, shownTowers) << "the board as it stood is saved";
+        }
+    }
+}
+
+// The window version too: SDL turns SIGINT and SIGTERM into a quit of its own, but SIGHUP (the
+// terminal the game was started from closed) would end it unsaved.
+TEST(HeadlessScript, AQuitSignalSavesTheGameInTheWindowToo) {
+    test::TempDir dir;
+    const fs::path script = dir.path() / "script.txt";
+    std::ofstream(script) << "button PlayButton 1\nframes 2\ntap-tower 0\nwait 0.3\ntap-tower 1\n"
+                             "wait 1.5\nstate\n";
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    // The GL driver's allocations still held at exit are not the game's leaks.
+    std::string asanOptions = std::string("ASAN_OPTIONS=") +
+                              (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+    test::Program game(ZEL_APP_PATH,
+                       {"--seed", "1", "--data-dir", dir.path().string(), "--script",
+                        script.string(), "--size", "270x480"},
+                       dir.path() / "err", {"SDL_VIDEODRIVER=offscreen", asanOptions});
+    auto shown = game.readLine();
+    ASSERT_TRUE(shown) << "the window did not start: " << game.errors();
+    game.signal(SIGHUP);
+    bool hung = false;
+    EXPECT_EQ(game.finish(std::chrono::seconds(60), &hung), 0) << game.errors();
+    ASSERT_FALSE(hung);
+    json saved = json::parse(readFile(dir.path() / "LevelObject.json"), nullptr, false);
+    ASSERT_TRUE(saved.is_object()) << "no saved game";
+    EXPECT_EQ(saved["ScoreInt"], json::parse(*shown)["ScoreInt"]);
+}
+
+// The authored level object's name names the saved-game file: one that is not a plain file
+// name of its own stops the program before it starts, with status 2.
+TEST(HeadlessScript, ALevelObjectNameThatIsNotAFileNameOfItsOwnStopsTheStart) {
+    test::TempDir dir;
+    fs::copy(GameData::assetsDir(), dir.path() / "assets", fs::copy_options::recursive);
+    json game = json::parse(readFile(dir.path() / "assets" / "game.json"));
+    game["scenes"]["endless"]["levelObjectName"] = "prefs";
+    std::ofstream(dir.path() / "assets" / "game.json") << game.dump(2);
+    test::Program program(ZEL_APP_PATH,
+                          {"--headless", "--assets", (dir.path() / "assets").string(), "--data-dir",
+                           (dir.path() / "data").string()},
+                          dir.path() / "err");
+    program.closeInput();
+    EXPECT_EQ(program.finish(), 2);
+    EXPECT_NE(program.errors().find("field 'scenes.endless.levelObjectName' must not be "
+                                    "\"prefs\": the game keeps a file of its own, prefs.json"),
+              std::string::npos)
+        << program.errors();
+    EXPECT_FALSE(fs::exists(dir.path() / "data" / "prefs.json"));
+}
+
+// Files that are not plain files where the game keeps its own (a FIFO as the preferences and as
+// the analytics log) do not hold the start up: the game starts, plays and ends, says what is
+// wrong, and leaves them as they are.
+TEST(HeadlessScript, FifosAmongTheStoredFilesDoNotHoldTheGameUp) {
+    test::TempDir dir;
+    for (const char* name : {"prefs.json", "analytics.jsonl"})
+        ASSERT_EQ(::mkfifo((dir.path() / name).c_str(), 0644), 0);
+    test::Program game(ZEL_APP_PATH,
+                       {"--headless", "--seed", "1", "--data-dir", dir.path().string()},
+                       dir.path() / "err");
+    game.send("button PlayButton 1\nframes 10\nstate\nquit\n");
+    auto shown = game.readLine();
+    ASSERT_TRUE(shown) << "the game did not start: " << game.errors();
+    EXPECT_TRUE(json::parse(*shown)["isGameStarted"]);
+    EXPECT_EQ(game.finish(), 0);
+    EXPECT_NE(game.errors().find("prefs.json: it is not a plain file (it is a FIFO)"),
+              std::string::npos)
+        << game.errors();
+    for (const char* name : {"prefs.json", "analytics.jsonl"})
+        EXPECT_EQ(fs::symlink_status(dir.path() / name).type(), fs::file_type::fifo) << name;
 }
 
 }  // namespace

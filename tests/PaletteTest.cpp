@@ -1,5 +1,6 @@
-// The block colours read at a glance: neighbouring numbers stand apart in normal vision and in
-// red-blind and green-blind vision, and every block's digits stand out from its face. Measured
+// The block colours read at a glance: any two numbers that can stand on one board together
+// (within 7 of each other) stand apart in normal vision and in red-blind and green-blind
+// vision, neighbours more so, and every block's digits stand out from its face. Measured
 // on the shipped colour table with CIEDE2000, the Machado-Oliveira-Fernandes simulation at full
 // severity and the WCAG contrast ratio.
 #include <gtest/gtest.h>
@@ -15,8 +16,12 @@
 namespace zel {
 namespace {
 
+// Numbers this far apart or closer can share a board.
+constexpr int kSharesABoard = 7;
 constexpr double kMinNeighbourDistance = 20.0;
-constexpr double kMinColourBlindDistance = 12.0;
+constexpr double kMinNeighbourColourBlindDistance = 12.0;
+constexpr double kMinDistance = 15.0;
+constexpr double kMinColourBlindDistance = 8.0;
 constexpr double kMinLabelContrast = 4.5;
 constexpr int kEndlessFinish = 15;
 
@@ -148,25 +153,35 @@ TEST(Palette, CoversEveryNumberTheBoardCanHold) {
     EXPECT_GT(static_cast<int>(d.colors->NumbersColor.size()), highest);
 }
 
-TEST(Palette, NeighbouringNumbersStandApartInEveryVision) {
+TEST(Palette, NumbersThatShareABoardStandApartInEveryVision) {
     const auto& colors = GameData::shipped().colors->NumbersColor;
     struct Vision {
         const char* name;
         const Matrix* deficiency;
-        double minimum;
+        double neighbours, others;  // the least distance of numbers 1 apart, and of 2 to 7 apart
     };
     const Vision visions[] = {
-        {.name = "normal vision", .deficiency = nullptr, .minimum = kMinNeighbourDistance},
-        {.name = "protan vision", .deficiency = &kProtanopia, .minimum = kMinColourBlindDistance},
-        {.name = "deutan vision", .deficiency = &kDeuteranopia, .minimum = kMinColourBlindDistance},
+        {.name = "normal vision",
+         .deficiency = nullptr,
+         .neighbours = kMinNeighbourDistance,
+         .others = kMinDistance},
+        {.name = "protan vision",
+         .deficiency = &kProtanopia,
+         .neighbours = kMinNeighbourColourBlindDistance,
+         .others = kMinColourBlindDistance},
+        {.name = "deutan vision",
+         .deficiency = &kDeuteranopia,
+         .neighbours = kMinNeighbourColourBlindDistance,
+         .others = kMinColourBlindDistance},
     };
     for (const Vision& v : visions)
-        for (std::size_t n = 1; n + 1 < colors.size(); ++n) {
-            Rgb a = rgbOf(colors[n]), b = rgbOf(colors[n + 1]);
-            if (v.deficiency) a = seenWith(*v.deficiency, a), b = seenWith(*v.deficiency, b);
-            EXPECT_GE(ciede2000(toLab(a), toLab(b)), v.minimum)
-                << "blocks " << n << " and " << n + 1 << " in " << v.name;
-        }
+        for (std::size_t n = 1; n < colors.size(); ++n)
+            for (std::size_t m = n + 1; m < colors.size() && m - n <= kSharesABoard; ++m) {
+                Rgb a = rgbOf(colors[n]), b = rgbOf(colors[m]);
+                if (v.deficiency) a = seenWith(*v.deficiency, a), b = seenWith(*v.deficiency, b);
+                EXPECT_GE(ciede2000(toLab(a), toLab(b)), m - n == 1 ? v.neighbours : v.others)
+                    << "blocks " << n << " and " << m << " in " << v.name;
+            }
 }
 
 TEST(Palette, EveryLabelReadsOnItsFace) {

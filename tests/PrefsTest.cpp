@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "support/Harness.h"
+#include "support/PlainUser.h"
 
 namespace zel {
 namespace {
@@ -98,7 +100,7 @@ TEST_F(PrefsFixture, WrittenAtTheEndOfTheFrameInWhichTheyChanged) {
     h.frames(1);
     ASSERT_TRUE(fs::exists(prefsPath()));
     EXPECT_FALSE(prefs().hasUnsavedChanges());
-    EXPECT_EQ(nlohmann::json::parse(readText(prefsPath())), nlohmann::json({{"HighScore", 120}}));
+    EXPECT_EQ(readText(prefsPath()), R"({"HighScore":120})") << "one line, nothing to spare";
 }
 
 TEST_F(PrefsFixture, NothingIsWrittenInAFrameWhereNothingChanged) {
@@ -273,18 +275,181 @@ TEST(PrefsParse, DuplicateKeysKeepTheirFirstPlaceAndTheirLastGoodValue) {
     EXPECT_TRUE(p.problem.empty());
 }
 
-TEST(PrefsParse, DeepNestingIsSkippedWithoutTroubleAndANumberTooLargeForADoubleIsAnError) {
+TEST(PrefsParse, DeepNestingIsSkippedWithoutTrouble) {
     std::string deep =
         R"({"ok": 1, "deep": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
     Prefs::Parsed p = Prefs::parse(deep);
     EXPECT_EQ(p.values.size(), 1u);
     EXPECT_EQ(p.skipped.size(), 1u);
     EXPECT_TRUE(p.problem.empty());
-
-    Prefs::Parsed huge = Prefs::parse(R"({"ok": 1, "MoneyAmount": 1e400})");
-    EXPECT_EQ(huge.values.size(), 1u);
-    EXPECT_NE(huge.problem.find("not valid JSON"), std::string::npos);
 }
+
+// One member that cannot be used costs only itself: the values after it are read as well.
+struct BadMember {
+    const char* what;
+    std::string member;  // between two good members
+    const char* named;   // how the warning names it; empty: it is not named
+    bool problem;        // the file is not valid JSON there
+};
+
+class PrefsRecovery : public ::testing::TestWithParam<BadMember> {};
+
+TEST_P(PrefsRecovery, KeepsTheValuesBeforeAndAfterABadMember) {
+    std::string text = R"({"LevelNumber": 3, )" + GetParam().member + R"(, "MoneyAmount": 25})";
+    Prefs::Parsed p = Prefs::parse(text);
+    EXPECT_EQ(p.values,
+              (std::vector<std::pair<std::string, int>>{{"LevelNumber", 3}, {"MoneyAmount", 25}}));
+    if (*GetParam().named) {
+        ASSERT_EQ(p.skipped.size(), 1u);
+        EXPECT_EQ(p.skipped[0], GetParam().named);
+    }
+    EXPECT_EQ(!p.problem.empty(), GetParam().problem) << p.problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, PrefsRecovery,
+    ::testing::Values(
+        BadMember{.what = "KeyNotUtf8",
+                  .member = "\"Hi\xFFgh\": 7",
+                  .named = "\"Hi\uFFFDgh\" (a key that is not valid text)",
+                  .problem = false},
+        BadMember{.what = "KeyWithARawLineBreak",
+                  .member = "\"a\nb\": 7",
+                  .named = "\"a\\nb\" (a key that is not valid text)",
+                  .problem = false},
+        BadMember{.what = "NumberTooLargeForADouble",
+                  .member = R"("HighScore": 1e400)",
+                  .named = "\"HighScore\" (a number, not an integer)",
+                  .problem = false},
+        BadMember{.what = "IntegerPastEveryRange",
+                  .member = R"("HighScore": 123456789012345678901234567890)",
+                  .named = "\"HighScore\" (123456789012345678901234..., out of range)",
+                  .problem = false},
+        BadMember{.what = "NotAValue",
+                  .member = R"("HighScore": tru)",
+                  .named = "\"HighScore\" (not a value)",
+                  .problem = false},
+        BadMember{.what = "BracesInsideAString",
+                  .member = R"("Note": "} {\" ,")",
+                  .named = "\"Note\" (a string)",
+                  .problem = false},
+        BadMember{
+            .what = "KeyWithoutQuotes", .member = "HighScore: 7", .named = "", .problem = true},
+        BadMember{.what = "NoColon", .member = R"("HighScore" 7)", .named = "", .problem = true},
+        BadMember{
+            .what = "TwoValues", .member = R"("HighScore": 7 8)", .named = "", .problem = true}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(Prefs, TheFileIsWrittenUpToItsLimitAndReadBackWholeButNeverPastIt) {
+    auto dir = std::make_shared<test::TempDir>();
+    // Keys of a length that brings the file to exactly the limit.
+    std::string exact = "{";
+    int keys = 0;
+    for (; exact.size() + 20 < Prefs::kMaxFileBytes; ++keys)
+        exact += (keys ? ",\"k" : "\"k") + std::to_string(keys) + "\":1";
+    const std::string last(Prefs::kMaxFileBytes - exact.size() - std::string(",\"\":1}").size(),
+                           'z');
+    {
+        test::Harness h(dir);
+        Prefs& prefs = h.engine().prefs();
+        for (int i = 0; i < keys; ++i) prefs.setInt("k" + std::to_string(i), 1);
+        prefs.setInt(last, 1);
+        h.frames(1);
+        ASSERT_EQ(fs::file_size(dir->path() / "prefs.json"), Prefs::kMaxFileBytes);
+        EXPECT_FALSE(prefs.hasUnsavedChanges());
+
+        // One more key: refused before anything is written, said once.
+        const std::string stored = readText(dir->path() / "prefs.json");
+        h.log().clear();
+        prefs.setInt("MoneyAmount", 10);
+        h.frames(1);
+        prefs.setInt("MoneyAmount", 11);
+        h.frames(1);
+        EXPECT_EQ(readText(dir->path() / "prefs.json"), stored) << "the old file stays";
+        ASSERT_EQ(h.log().lines().size(), 1u);
+        EXPECT_NE(h.log().lines()[0].text.find("more than the 1048576 bytes prefs.json may hold"),
+                  std::string::npos)
+            << h.log().lines()[0].text;
+        prefs.deleteKey("MoneyAmount");
+    }
+    test::Harness again(dir);
+    EXPECT_EQ(again.engine().prefs().getInt(last), 1) << "the file at the limit reads back whole";
+    EXPECT_EQ(again.engine().prefs().getInt("k" + std::to_string(keys - 1)), 1);
+    EXPECT_FALSE(again.engine().prefs().hasKey("MoneyAmount"));
+    EXPECT_TRUE(again.log().lines().empty());
+}
+
+// A preferences file that is there but cannot be read: its permissions (a file left by a run
+// as another user), or not a plain file at all. It is left where it is, as it is, the player
+// is told, and the game plays on without writing over it.
+struct OutOfReach {
+    const char* what;
+    void (*make)(const fs::path& file);
+};
+
+class UnreachablePrefsFile : public ::testing::TestWithParam<OutOfReach> {};
+
+TEST_P(UnreachablePrefsFile, IsLeftInPlaceAndNeverWrittenOver) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's files have no permission bits, FIFOs or other users";
+#endif
+    test::TempDir dir;
+    const fs::path data = dir.path() / "data";
+    fs::create_directory(data);
+    ::chmod(data.c_str(), 0777);  // the player's own folder, whoever runs the test
+    const fs::path file = data / "prefs.json";
+    GetParam().make(file);
+    auto entries = [&] {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(data)) names.insert(e.path().filename());
+        return names;
+    };
+
+    test::ChildResult result = test::asPlainUser([&]() -> std::string {
+        EngineConfig config;
+        config.dataDir = data;
+        config.echoLog = false;
+        Engine engine(config);
+        Prefs& prefs = engine.prefs();
+        if (prefs.toJson() != "{}") return "the game started with " + prefs.toJson();
+        if (!engine.log().contains(file.string()) || !engine.log().contains("left as it is"))
+            return "the warning does not name the file: " + engine.log().lines().at(0).text;
+        auto note = engine.files().takePlayerNote();
+        if (!note || note->find("CANNOT BE READ") == std::string::npos)
+            return "the player is not told";
+        prefs.setInt("MoneyAmount", 30);
+        engine.runFrames(2);
+        if (prefs.save()) return "the preferences were written over the file";
+        if (engine.log().lines().size() != 1)
+            return "more was said: " + engine.log().lines().back().text;
+        return "";
+    });
+    if (!result.skipped.empty()) GTEST_SKIP() << result.skipped;
+    EXPECT_EQ(result.failure, "");
+    EXPECT_EQ(entries(), (std::set<std::string>{"prefs.json", Files::kLockFileName}))
+        << "nothing moved aside, nothing written beside it";
+    ::chmod(file.c_str(), 0644);
+    if (fs::is_regular_file(file)) {
+        EXPECT_EQ(readText(file), R"({"MoneyAmount":900})");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, UnreachablePrefsFile,
+    ::testing::Values(OutOfReach{.what = "OnlyItsOwnerMayRead",
+                                 .make =
+                                     [](const fs::path& file) {
+                                         writeText(file, R"({"MoneyAmount":900})");
+                                         // Owned by root after a run with sudo; as an ordinary
+                                         // user, mode 000.
+                                         ::chmod(file.c_str(), ::geteuid() == 0 ? 0600 : 0);
+                                     }},
+                      OutOfReach{.what = "AFolder",
+                                 .make = [](const fs::path& file) { fs::create_directory(file); }},
+                      OutOfReach{
+                          .what = "AFifo",
+                          .make = [](const fs::path& file) { ::mkfifo(file.c_str(), 0666); }}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace zel

@@ -1,9 +1,11 @@
 // Saved games in the real play scene: the file the autosave writes, when it writes it, the
 // game resumed from it, and files that cannot be resumed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,7 +19,9 @@
 #include "game/M_Level.h"
 #include "levels/LevelSaveSystem.h"
 #include "levels/SaveDef.h"
+#include "support/PlainUser.h"
 #include "support/PlayHarness.h"
+#include "support/ReadFile.h"
 
 namespace zel {
 namespace {
@@ -493,6 +497,94 @@ TEST(SavedGame, UnusableFileIsKeptAsideAndANewGameStarts) {
         expectSettledBoard(h.savedJson(), 9);
     }
 }
+
+TEST(SavedGame, ARecordPastTheSizeLimitIsNotWrittenAndTheFileOnDiskStays) {
+    SaveHarness h(false,
+                  SavedGame{.towers = {{{slot(0), 3}}, {}, {}}, .score = 40}.toJson().dump());
+    const std::string stored = h.file();
+    LevelType huge = h.saver().captureLevel();
+    huge.BlockInfos_[0].BlockNumber.assign(200000, 1);
+    huge.BlockInfos_[0].BlockYPos.assign(200000, 0.5f);
+    h.log().clear();
+    EXPECT_FALSE(h.saver().Json_Save(huge));
+    EXPECT_FALSE(h.saver().Json_Save(huge));
+    EXPECT_EQ(h.file(), stored);
+    ASSERT_EQ(h.log().lines().size(), 1u) << "said once";
+    EXPECT_NE(h.log().lines()[0].text.find("more than the 1048576 bytes LevelObject.json may hold"),
+              std::string::npos)
+        << h.log().lines()[0].text;
+    EXPECT_TRUE(h.saver().Json_Save(h.saver().captureLevel())) << "a record of the game is written";
+}
+
+// A saved game that is there but cannot be read: its permissions (left by a run as another
+// user), or not a plain file. It stays where it is, as it is; a new game starts and is neither
+// saved over it nor deletes it at its end.
+struct UnreachableSave {
+    const char* what;
+    void (*make)(const std::filesystem::path& file);
+};
+
+class UnreachableSaveFile : public ::testing::TestWithParam<UnreachableSave> {};
+
+TEST_P(UnreachableSaveFile, IsLeftInPlaceAndANewGameNeitherSavesOverItNorDeletesIt) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's files have no permission bits, FIFOs or other users";
+#endif
+    auto dir = std::make_shared<TempDir>();
+    ::chmod(dir->path().c_str(), 0777);  // the player's own folder, whoever runs the test
+    const std::filesystem::path file = dir->path() / kSaveName;
+    GetParam().make(file);
+    const auto kind = std::filesystem::symlink_status(file).type();
+
+    test::ChildResult result = test::asPlainUser([&]() -> std::string {
+        PlayHarness h(dir, false);
+        h.frames(1);
+        if (!h.state()["screens"]["start"]) return "the file was taken for a saved game";
+        if (!h.log().contains(file.string()) || !h.log().contains("left as it is"))
+            return "the warning does not name the file";
+        if (!h.state()["screens"]["storageNote"] ||
+            h.state()["labels"]["storageNote"].get<std::string>().find(
+                "SAVED GAME CANNOT BE READ") == std::string::npos)
+            return "the player is not told: " + h.state()["labels"].dump();
+        h.script("button PlayButton 1\nframes 3\n");
+        if (!h.state()["isGameStarted"]) return "no new game started";
+        LevelSaveSystem::I->timeCounter = 999.0f;
+        h.frames(3);
+        M_Level::I->DeleteSave();
+        for (const auto& line : h.log().lines())
+            if (line.text == "Saved" || line.level == Log::Level::Error)
+                return "the game said: " + line.text;
+        return "";
+    });
+    if (!result.skipped.empty()) GTEST_SKIP() << result.skipped;
+    EXPECT_EQ(result.failure, "");
+    EXPECT_EQ(std::filesystem::symlink_status(file).type(), kind) << "left where it is";
+    EXPECT_FALSE(std::filesystem::exists(dir->path() / "LevelObject.json.broken"));
+    if (kind == std::filesystem::file_type::regular) {
+        ::chmod(file.c_str(), 0644);
+        EXPECT_EQ(test::readFile(file), "{\"kept\":true}");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedGame, UnreachableSaveFile,
+    ::testing::Values(UnreachableSave{.what = "OnlyItsOwnerMayRead",
+                                      .make =
+                                          [](const std::filesystem::path& file) {
+                                              std::ofstream(file) << "{\"kept\":true}";
+                                              ::chmod(file.c_str(), ::geteuid() == 0 ? 0600 : 0);
+                                          }},
+                      UnreachableSave{.what = "AFolder",
+                                      .make =
+                                          [](const std::filesystem::path& file) {
+                                              std::filesystem::create_directory(file);
+                                          }},
+                      UnreachableSave{.what = "AFifo",
+                                      .make =
+                                          [](const std::filesystem::path& file) {
+                                              ::mkfifo(file.c_str(), 0666);
+                                          }}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace zel

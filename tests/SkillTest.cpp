@@ -1,12 +1,13 @@
 // The skills in the real scene: prices and the closed images of both skill bars, the bomb, the
-// change and the shuffle with their timelines, a skill bought in the middle of a move, and a
-// skill that could never finish.
+// change and the shuffle with their timelines, a skill bought in the middle of a move, a skill
+// that could never finish, and what a button says when its skill cannot start.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <sstream>
 
 #include "app/headless/ScriptRunner.h"
+#include "app/headless/Snapshot.h"
 #include "platform/Tap.h"
 #include "support/SkillScene.h"
 
@@ -542,6 +543,101 @@ TEST(SkillsThatCannotFinish, ABombOrChangeNeedsTwoBlocksToPick) {
             EXPECT_FALSE(s.input().ChangeInfo->activeSelf());
             EXPECT_TRUE(towersTakeTaps(s));
         }
+    }
+}
+
+// The shown buttons bound to the handler, and how far the farthest of them strays from its
+// place over the next second, and where they end.
+struct ButtonWiggle {
+    float farthest = 0.0f, end = 0.0f;
+};
+ButtonWiggle watchButtons(SkillScene& s, const std::string& handler) {
+    std::vector<Button*> buttons = UiEvents::findButtons(s.h.scene(), handler);
+    std::vector<float> rest;
+    for (Button* b : buttons) rest.push_back(b->transform().localPosition().x);
+    ButtonWiggle w;
+    for (int frame = 0; frame < 120; ++frame) {
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            float x = buttons[i]->transform().localPosition().x - rest[i];
+            w.farthest = std::max(w.farthest, std::abs(x));
+            if (frame == 119) w.end = std::max(w.end, std::abs(x));
+        }
+        s.h.frames(1);
+    }
+    return w;
+}
+
+TEST(SkillRefusals, TheButtonSaysWhyItsSkillCannotStartAndNothingIsSpent) {
+    struct Case {
+        const char* skill;
+        Board board;
+        int coins;
+        const char* reason;
+        const char* word;
+    };
+    const Case cases[] = {
+        {.skill = "BombSkillButton",
+         .board = {{4}, {}, {}},
+         .coins = 1000,
+         .reason = "fewBlocks",
+         .word = "NEEDS 2 BLOCKS"},
+        {.skill = "ChangeSkillButton",
+         .board = {{}, {}, {}},
+         .coins = 1000,
+         .reason = "fewBlocks",
+         .word = "NEEDS 2 BLOCKS"},
+        {.skill = "BombSkillButton",
+         .board = {{1, 2}, {3}, {}},
+         .coins = 0,
+         .reason = "coins",
+         .word = "NOT ENOUGH COINS"},
+        {.skill = "ChangeSkillButton",
+         .board = {{1, 2}, {3}, {}},
+         .coins = 0,
+         .reason = "coins",
+         .word = "NOT ENOUGH COINS"},
+        {.skill = "ShuffleSkillButton",
+         .board = {{1, 2}, {3}, {}},
+         .coins = 0,
+         .reason = "coins",
+         .word = "NOT ENOUGH COINS"},
+        // Both lacking: the coins are named.
+        {.skill = "BombSkillButton",
+         .board = {{4}, {}, {}},
+         .coins = 0,
+         .reason = "coins",
+         .word = "NOT ENOUGH COINS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.skill) + " " + c.reason);
+        SkillScene s(c.board, c.coins);
+        std::size_t soundsBefore = s.h.engine().audio().recorder()->plays().size();
+        Random before = s.h.engine().random();
+        s.buy(c.skill);
+        // The refusal draws nothing from the game's random numbers: the game to come is as it
+        // would have been.
+        Random after = s.h.engine().random();
+        EXPECT_EQ(before.nextRaw(), after.nextRaw());
+        auto state = stateSnapshot(s.h.engine());
+        EXPECT_EQ(
+            state["refusal"],
+            (nlohmann::ordered_json{{"reason", c.reason}, {"word", c.word}, {"button", c.skill}}));
+        EXPECT_EQ(state["labels"]["refusal"], c.word);
+        std::vector<std::string> clips;
+        const auto& plays = s.h.engine().audio().recorder()->plays();
+        for (std::size_t i = soundsBefore; i < plays.size(); ++i) clips.push_back(plays[i].clip);
+        // The button's own click, then the refusal.
+        EXPECT_EQ(clips, (std::vector<std::string>{"click", "refuse"}));
+
+        ButtonWiggle w = watchButtons(s, c.skill);
+        EXPECT_GT(w.farthest, 4.0f);
+        EXPECT_LT(w.end, 1e-3f);
+        EXPECT_EQ(s.level().MoneyAmount, c.coins);
+        EXPECT_FALSE(s.input().SkillPart);
+        EXPECT_TRUE(towersTakeTaps(s));
+        EXPECT_EQ(s.board(), c.board);
+        s.seconds(0.2);
+        EXPECT_TRUE(stateSnapshot(s.h.engine())["refusal"].is_null()) << "the word has gone";
     }
 }
 

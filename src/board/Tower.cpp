@@ -88,6 +88,11 @@ void Tower::TowerAllFailColorChange() {
         if (Block* block = blockAt(i)) block->FailColorAnim();
 }
 
+Vec3 Tower::touchPoint() const {
+    const auto* collider = gameObject().getComponent<BoxCollider>();
+    return collider ? transform().transformPoint(collider->centre) : transform().position();
+}
+
 Block* Tower::blockAt(int index) const {
     if (index < 0 || index >= blockCount() || !Blocks[index]) return nullptr;
     return Blocks[index]->getComponent<Block>();

@@ -60,6 +60,8 @@ class Tower : public Component, public TowerData {
     Block* topBlock() const;
     int blockCount() const { return static_cast<int>(Blocks.size()); }
     bool isFull() const { return blockCount() >= TowerHeight; }
+    // Where the tower is touched: the centre of its collider, in world space.
+    Vec3 touchPoint() const;
     // Local position of slot i under the block parent, from the controller's geometry.
     static Vec3 slotPosition(int index);
     // The block's place in Blocks, or -1.

@@ -122,16 +122,20 @@ void M_Input::releaseDrag() {
     Tower* tower = found ? towerOf(towerObject) : nullptr;
     bool free = tower && !tower->TowerTask;
     if (isAvailable) {
-        if (free)
+        if (free) {
             TouchForEnter(*towerObject);
-        else
+        } else {
             BackToMainTower();
+            if (tower) refuseIfBusy(towerObject);
+        }
         return;
     }
-    if (free && Tower_ != towerObject)
+    if (free && Tower_ != towerObject) {
         queueDrop(*towerObject);
-    else
+    } else {
         BackToMainTower();
+        if (tower) refuseIfBusy(towerObject);
+    }
 }
 
 std::pair<bool, GameObject*> M_Input::GetStatus(Vec3 pos) {
@@ -170,10 +174,12 @@ Routine M_Input::SwipeBlock(int swipeAmount) {
     GameObject& targetObject = row->child(index)->gameObject();
     Tower* target = towerOf(&targetObject);
     if (!target) co_return;
-    if (target->TowerTask)
+    if (target->TowerTask) {
         BackToMainTower();
-    else
+        refuseIfBusy(&targetObject);
+    } else {
         TouchForEnter(targetObject);
+    }
 }
 
 void M_Input::TowerBlockVisualizer(Vec3 pos) {

@@ -12,6 +12,7 @@
 
 #include "board/ColorScriptable.h"
 #include "controller/ControllerData.h"
+#include "feedback/Refusals.h"
 #include "platform/Curve.h"
 #include "platform/Drawables.h"
 #include "platform/GameObject.h"
@@ -192,10 +193,21 @@ class M_Input : public Component, public ControllerData {
     // The tower object hit by the pointer's ray on the tower layer, if any.
     GameObject* towerUnderPointer() const;
 
+    // --- Refusals (controller/Refusals.cpp): the game tells the player what it refused ---
+    // A press, drop, drag or flick met a tower that takes no block now.
+    void refuseTower(RefusalReason reason, GameObject& towerObject);
+    // A press or release on a reserved tower: refused, unless the tower is the one the player
+    // already chose during the lift (its reservation is the player's own).
+    void refuseIfBusy(GameObject* towerObject);
+    // A skill button was pressed and the skill cannot start.
+    void refuseSkill(RefusalReason reason, const char* handler);
+
   private:
     // The difficulty tier the board's definition was last filled for, -1 before the first.
     int boardTier_ = -1;
     void pressStep();
+    // The press step on the tower hit (nullptr: the press hit no tower).
+    void pressOn(GameObject* hit);
     // Remembers a tower chosen during the lift (reserving it, and freeing one chosen before) so
     // that the block drops there when the lift ends.
     void queueDrop(GameObject& towerObject);
@@ -223,8 +235,9 @@ class M_Input : public Component, public ControllerData {
     void addWave(float average);
 
     // Skills (skills/).
-    // A skill can start: the coins reach its price and no other skill runs.
-    bool canBuySkill(int price) const;
+    // A skill can start: no other skill runs and the coins reach its price (else the button
+    // bound to handler tells the player so).
+    bool canBuySkill(int price, const char* handler);
     // Every block standing in a tower, tower by tower, bottom first.
     std::vector<Handle<Block>> blocksInTowers() const;
     // The bomb or change is bought: its panel slides in and every block in a tower becomes a

@@ -120,6 +120,7 @@ void M_Input::drop(Tower& target, GameObject& targetObject, bool queued) {
         // A full tower takes no block, not even onto an equal top.
         if (queued) target.TowerTask = false;
         BackToMainTower();
+        refuseTower(RefusalReason::TowerFull, targetObject);
     }
 
     Tower_ = nullptr;

@@ -170,17 +170,19 @@ void M_Input::UpdateFunc() {
 // (or a queued drop while the lift still plays) when a block is lifted.
 void M_Input::pressStep() {
     TouchDownBool = true;
+    pressOn(towerUnderPointer());
+}
 
+void M_Input::pressOn(GameObject* hit) {
+    Tower* tower = towerOf(hit);
     if (!Tower_ && isAvailable && !NewSetAnim) {
-        GameObject* hit = towerUnderPointer();
-        Tower* tower = towerOf(hit);
-        if (tower && tower->blockCount() > 0 && !tower->TowerTask) TouchForExit(*hit);
+        if (tower && tower->TowerTask) return refuseIfBusy(hit);
+        if (tower && tower->blockCount() > 0) TouchForExit(*hit);
     }
 
     if (!Tower_ || !Block_) return;
-    GameObject* hit = towerUnderPointer();
-    Tower* tower = towerOf(hit);
-    if (!tower || tower->TowerTask) return;
+    if (!tower) return;
+    if (tower->TowerTask) return refuseIfBusy(hit);
     if (isAvailable) {
         TouchForEnter(*hit);
         return;

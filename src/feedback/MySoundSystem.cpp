@@ -6,7 +6,6 @@
 
 namespace zel {
 
-
 namespace {
 
 const char* const kSoundSwitchKey = "IsSoundActive";
@@ -47,6 +46,17 @@ void MySoundSystem::PlaySound(const AudioClip& clip) {
     if (prefs.getInt(kSoundSwitchKey) != kOn || prefs.getInt(kVolumeKey) != 0) return;
     Instance->AS->pitch = 1.0f;
     Instance->AS->playOneShot(clip, 1.0f);
+}
+
+void MySoundSystem::PlayFixed(const std::string& soundName) {
+    MySoundSystem* player = Instance;
+    if (!player || !player->soundPackSO || !player->AS) return;
+    if (player->engine().prefs().getInt(kSoundSwitchKey) != kOn) return;
+    SoundEffectGroup* group = player->soundPackSO->find(soundName);
+    if (!group || group->soundEffects.empty() || !group->soundEffects.front().audioClip) return;
+    const SoundEffect& effect = group->soundEffects.front();
+    player->AS->pitch = 1.0f;
+    player->AS->playOneShot(*effect.audioClip, effect.volumeScale);
 }
 
 void MySoundSystem::playNow(const std::string& soundName) {

@@ -31,6 +31,10 @@ class MySoundSystem : public Component {
     void PlaySound(const std::string& soundName, float delay);
     // Plays one clip at pitch 1 and volume scale 1.
     static void PlaySound(const AudioClip& clip);
+    // Plays the first clip of the named group at its volume scale and pitch 1, while the sound
+    // switch is on. It draws nothing from the game's random numbers, so a sound that answers
+    // the player (a refusal) leaves the game to come as it would have been.
+    static void PlayFixed(const std::string& soundName);
 
   private:
     void playNow(const std::string& soundName);

@@ -25,8 +25,6 @@ constexpr int kMaxBoardFills = 1000;
 // can still show.
 constexpr int kSmallestBlockNumber = 1;
 constexpr int kLargestBlockNumber = 62;
-// A saved game is a few kilobytes; a file past this is not one the game wrote.
-constexpr std::size_t kMaxSaveBytes = 1024 * 1024;
 // No tower of the authored data holds more blocks than this.
 constexpr std::size_t kMaxBlocksPerTower = 50;
 // Blocks stand within a few slots of their tower.
@@ -182,7 +180,21 @@ void LevelSaveSystem::LevelSaveFunc() {
 }
 
 bool LevelSaveSystem::Json_Save(const LevelType& levelType) {
-    return engine().files().write(fileNameFor(levelType.LevelName), toJson(levelType).dump());
+    std::string fileName = fileNameFor(levelType.LevelName);
+    std::string text = toJson(levelType).dump();
+    // Held to the limit the reader keeps: a file the game could not resume is not written, and
+    // the one on disk stays.
+    if (text.size() > kMaxFileBytes) {
+        if (!tooLargeReported_)
+            engine().log().error("the saved game is " + std::to_string(text.size()) +
+                                 " bytes, more than the " + std::to_string(kMaxFileBytes) +
+                                 " bytes " + fileName + " may hold: it is not written, and " +
+                                 fileName + " stays as it was");
+        tooLargeReported_ = true;
+        return false;
+    }
+    tooLargeReported_ = false;
+    return engine().files().write(fileName, text);
 }
 
 void LevelSaveSystem::Json_Load(const std::string& levelName) {
@@ -192,12 +204,18 @@ void LevelSaveSystem::Json_Load(const std::string& levelName) {
 bool LevelSaveSystem::resumeSavedGame(const std::string& levelName) {
     std::string fileName = fileNameFor(levelName);
     Files& files = engine().files();
-    if (!files.exists(fileName)) return false;
+    FileRead file = files.readFile(fileName, kMaxFileBytes);
+    if (file.status == FileRead::Status::Missing) return false;
+    if (file.outOfReach()) {
+        leaveUnreadableSave(fileName, file.problem);
+        return false;
+    }
     // Without the game the file is left as it is, for a game that can resume it.
     const SaveDef* def = filledSaveDef("to resume " + fileName);
     if (!def) return false;
-    std::string problem;
-    std::optional<LevelType> level = readSavedGame(fileName, *def, problem);
+    std::string problem = file.problem;
+    std::optional<LevelType> level =
+        file.ok() ? readSavedGame(file.text, *def, problem) : std::nullopt;
     if (!level) {
         auto aside = files.moveAside(fileName);
         engine().log().warning(fileName + ": " + problem + "; a new game starts and the file " +
@@ -210,16 +228,21 @@ bool LevelSaveSystem::resumeSavedGame(const std::string& levelName) {
     return true;
 }
 
-std::optional<LevelType> LevelSaveSystem::readSavedGame(const std::string& fileName,
-                                                        const SaveDef& def, std::string& problem) {
-    std::optional<std::string> text = engine().files().readUpTo(fileName, kMaxSaveBytes, &problem);
-    if (!text) {
-        if (problem.empty()) problem = "cannot be read";
-        return std::nullopt;
-    }
+// A saved game that is there but cannot be read is no sign of damage: it stays where it is,
+// this run neither writes over it nor deletes it, and a new game starts.
+void LevelSaveSystem::leaveUnreadableSave(const std::string& fileName, const std::string& problem) {
+    Files& files = engine().files();
+    files.leaveAlone(fileName);
+    engine().log().warning((files.dataDir() / fileName).string() + ": " + problem +
+                           "; it is left as it is, a new game starts, and it is not saved over");
+    files.notePlayer("THE SAVED GAME CANNOT BE READ:\nTHIS GAME IS NOT SAVED");
+}
+
+std::optional<LevelType> LevelSaveSystem::readSavedGame(const std::string& text, const SaveDef& def,
+                                                        std::string& problem) {
     LevelType level;
     try {
-        level = levelTypeFromJson(nlohmann::json::parse(*text));
+        level = levelTypeFromJson(nlohmann::json::parse(text));
     } catch (const nlohmann::json::exception& e) {
         // Bad JSON, and numbers too large for a double.
         problem = std::string("not JSON (") + e.what() + ")";

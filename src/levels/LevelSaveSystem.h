@@ -4,7 +4,9 @@
 // A save is taken only while the board is at rest: no block lifted, flying, merging or rising
 // with a wave, no lost game and no end screen. A due save waits for that moment. A saved file
 // that cannot be used is moved aside (kept, with a warning naming what is wrong) and the game
-// starts as if there were none.
+// starts as if there were none. One that cannot be read at all (its permissions, a disk error,
+// not a plain file) is left where it is: the game starts anew and neither saves over it nor
+// deletes it. A record past kMaxFileBytes is not written.
 #pragma once
 
 #include <optional>
@@ -67,17 +69,23 @@ class LevelSaveSystem : public Component, public AutosaveData {
     LevelType captureLevel() const;
 
     static std::string fileNameFor(const std::string& levelName) { return levelName + ".json"; }
+    // A saved game is a few kilobytes; a file past this is not one the game wrote, and the
+    // game writes none.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
   private:
     void saveNow();
-    // The record of a saved file, or why it cannot be resumed on this board.
-    std::optional<LevelType> readSavedGame(const std::string& fileName, const SaveDef& def,
+    // The record of a saved file's text, or why it cannot be resumed on this board.
+    std::optional<LevelType> readSavedGame(const std::string& text, const SaveDef& def,
                                            std::string& problem);
+    void leaveUnreadableSave(const std::string& fileName, const std::string& problem);
     GameObject* levelObjectOrSelf();
     void buildNewBoard();
     // Builds the towers and fills them until the board passes the test of the start number.
     void buildBoard(int startNumber);
     void placeSavedBlocks(Tower& tower, const BlockInfos& info);
+
+    bool tooLargeReported_ = false;
 };
 
 }  // namespace zel

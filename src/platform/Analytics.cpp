@@ -1,8 +1,10 @@
 #include "Analytics.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <ctime>
-#include <fstream>
 
 #include "Files.h"
 #include "Log.h"
@@ -31,11 +33,14 @@ std::string FileAnalyticsSink::lineFor(const AnalyticsEvent& event) {
 }
 
 bool FileAnalyticsSink::endsMidLine(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in || in.tellg() <= 0) return false;
-    in.seekg(-1, std::ios::end);
+    // Only a plain file is looked at: a FIFO or a device in its place is never waited on.
+    int fd = Files::openRegularFile(path, nullptr, nullptr);
+    if (fd < 0) return false;
+    struct stat st {};
     char last = '\n';
-    in.get(last);
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1)
+        last = '\n';
+    ::close(fd);
     return last != '\n';
 }
 

@@ -1,9 +1,8 @@
 #include "AudioClip.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "Files.h"
 #include "Log.h"
 
 namespace zel {
@@ -143,15 +142,14 @@ std::shared_ptr<AudioClip> AudioClip::decodeWav(std::string name, const std::str
 }
 
 std::shared_ptr<AudioClip> AudioClip::loadWav(const std::filesystem::path& path, Log& log) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log.error("sound " + path.string() + ": cannot be opened");
+    FileRead file = Files::readRegularFile(path, kMaxFileBytes);
+    if (!file.ok()) {
+        log.error("sound " + path.string() + ": cannot be opened" +
+                  (file.problem.empty() ? std::string() : " (" + file.problem + ")"));
         return nullptr;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
     std::string error;
-    auto clip = decodeWav(path.stem().string(), ss.str(), error);
+    auto clip = decodeWav(path.stem().string(), file.text, error);
     if (!clip) log.error("sound " + path.string() + ": " + error);
     return clip;
 }

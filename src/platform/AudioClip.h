@@ -2,6 +2,7 @@
 // right), at a sample rate.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,9 +17,13 @@ class AudioClip {
   public:
     AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int sampleRate);
 
-    // Reads an uncompressed PCM WAV file (8 or 16 bits, mono or stereo). Anything else, or a
-    // damaged file, logs an error naming the file and the problem and returns nullptr. The
-    // clip is named after the file without its extension.
+    // The game's sounds are short clips of a few dozen kilobytes.
+    static constexpr std::size_t kMaxFileBytes = 16u * 1024 * 1024;
+
+    // Reads an uncompressed PCM WAV file (8 or 16 bits, mono or stereo) of at most
+    // kMaxFileBytes. Anything else, a damaged file, or what is not a plain file (a FIFO, a
+    // device) logs an error naming the file and the problem and returns nullptr. The clip is
+    // named after the file without its extension.
     static std::shared_ptr<AudioClip> loadWav(const std::filesystem::path& path, Log& log);
     // Decodes WAV bytes; on failure returns nullptr and says why in error.
     static std::shared_ptr<AudioClip> decodeWav(std::string name, const std::string& bytes,

@@ -23,6 +23,41 @@ void Input::touchUp(int finger) {
     queue_.push_back({Kind::TouchUp, finger, {}});
 }
 
+namespace {
+
+constexpr struct {
+    Key key;
+    const char* name;
+} kKeyNames[] = {
+    {Key::Digit1, "1"},    {Key::Digit2, "2"},      {Key::Digit3, "3"},    {Key::Digit4, "4"},
+    {Key::Digit5, "5"},    {Key::Digit6, "6"},      {Key::Digit7, "7"},    {Key::Digit8, "8"},
+    {Key::Digit9, "9"},    {Key::Left, "Left"},     {Key::Right, "Right"}, {Key::Enter, "Enter"},
+    {Key::Space, "Space"}, {Key::Escape, "Escape"}, {Key::F11, "F11"},
+};
+
+}  // namespace
+
+std::optional<Key> keyNamed(std::string_view name) {
+    for (const auto& entry : kKeyNames)
+        if (name == entry.name) return entry.key;
+    return std::nullopt;
+}
+
+std::string keyNames() {
+    std::string names;
+    for (const auto& entry : kKeyNames)
+        names += (names.empty() ? "" : ", ") + std::string(entry.name);
+    return names;
+}
+
+void Input::keyDown(Key key) {
+    queue_.push_back({Kind::KeyDown, static_cast<int>(key), {}});
+}
+
+bool Input::getKeyDown(Key key) const {
+    return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
+}
+
 std::vector<const Input::StepContact*> Input::seenInStep() const {
     std::vector<const StepContact*> seen;
     const StepContact* mouse = nullptr;
@@ -130,6 +165,7 @@ void Input::beginFrame() {
     pressedThisFrame_ = false;
     releasedThisFrame_ = false;
     newPresses_.clear();
+    keysDown_.clear();
     pointerAtFrameStart_ = mouse_;
     std::erase_if(realTouches_, [](const TouchState& t) { return t.endDeferred; });
     for (auto& t : realTouches_) {
@@ -240,6 +276,9 @@ void Input::apply(const Event& e) {
                 touch->pos = e.pos;
                 moveLive(e.finger, e.pos);
             }
+            break;
+        case Kind::KeyDown:
+            keysDown_.push_back(static_cast<Key>(e.finger));
             break;
         case Kind::TouchUp:
             if (touch == realTouches_.end()) break;

@@ -15,9 +15,16 @@
 //
 // The pointer (mousePosition) is the mouse, or the first finger down while fingers touch the
 // screen, so a tap of a finger aims where the finger is.
+//
+// Keys of a keyboard, where the device has one, are seen by frames: a key pressed between two
+// frames is down in the next frame only (getKeyDown), however short the press. What a key does
+// to the world it does through the pointer or a button, which carry it to the physics steps.
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "Math.h"
@@ -25,6 +32,30 @@
 namespace zel {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+// The keys the game listens to.
+enum class Key {
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    Left,
+    Right,
+    Enter,
+    Space,
+    Escape,
+    F11,
+};
+
+// A key by its name in scripts ("1" to "9", "Left", "Right", "Enter", "Space",
+// "Escape", "F11"), or nothing for a name no key has; and every name, for error messages.
+std::optional<Key> keyNamed(std::string_view name);
+std::string keyNames();
 
 struct Touch {
     int fingerId = 0;
@@ -49,6 +80,14 @@ class Input {
     void touchDown(int finger, Vec2 screen);
     void touchMove(int finger, Vec2 screen);
     void touchUp(int finger);
+
+    // A key went down (key repeats are not presses).
+    void keyDown(Key key);
+    // Whether the device has a keyboard (front ends say so before the scene is built).
+    void setKeyboard(bool present) { keyboard_ = present; }
+    bool hasKeyboard() const { return keyboard_; }
+    // The key went down since the frame before this one.
+    bool getKeyDown(Key key) const;
 
     // Button 0 is the primary pointer button; a touch on the screen reports as it too.
     bool getMouseButton(int button) const;
@@ -80,10 +119,10 @@ class Input {
     void afterFixedStep();
 
   private:
-    enum class Kind { PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp };
+    enum class Kind { PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, KeyDown };
     struct Event {
         Kind kind;
-        int finger;
+        int finger;  // the key, for KeyDown
         Vec2 pos;
     };
     struct TouchState {
@@ -128,6 +167,7 @@ class Input {
     std::vector<TouchState> realTouches_;
     std::vector<Touch> touches_;
     std::vector<Press> newPresses_;
+    std::vector<Key> keysDown_;              // this frame's
     std::vector<StepContact> stepContacts_;  // in the order of their presses
     Vec2 mouse_{0.0f};
     Vec2 pointer_{0.0f};
@@ -139,6 +179,7 @@ class Input {
     bool releasedThisFrame_ = false;
     bool releaseDeferred_ = false;
     bool inStep_ = false;
+    bool keyboard_ = false;
     int stepsSincePress_ = 0;
 };
 

@@ -1,10 +1,15 @@
 // Key-value preferences: integers by string key; an absent key reads 0. Kept in prefs.json in
-// the data directory (an object of integers, keys in the order they were first set), written
-// whole and atomically at the end of a frame in which they changed, and at shutdown.
+// the data directory (an object of integers on one line, keys in the order they were first
+// set), written whole and atomically at the end of a frame in which they changed, and at
+// shutdown. Preferences that would make a file past kMaxFileBytes are not written (said once):
+// the file on disk stays as it was, and what is written can always be read back.
 //
-// Reading is forgiving of damage: a value that is not an integer is skipped and named in a
-// warning, every good key is kept, and the file as it was is kept aside. A file that is not a
-// JSON object at all, or is larger than kMaxFileBytes, is moved aside whole.
+// Reading is forgiving of damage: a key that is not valid text or a value that is not an
+// integer is skipped and named in a warning, every good key before and after it is kept, and
+// the file as it was is kept aside. A file that is not a JSON object at all, or is larger than
+// kMaxFileBytes, is moved aside whole. A file that cannot be read (its permissions, a disk
+// error) or is not a plain file is left where it is and never written over; the game plays
+// with empty preferences that it does not keep.
 #pragma once
 
 #include <cstddef>
@@ -63,10 +68,11 @@ class Prefs {
 
   private:
     void markChanged();
+    void leaveUnreadableFile(const std::string& problem);
     void startEmptyAfterBadFile(const std::string& problem);
     void keepGoodValues(Parsed& parsed);
     void assign(std::vector<std::pair<std::string, int>> values);
-    std::string text(bool pretty) const;
+    std::string text() const;
 
     Files& files_;
     Log& log_;
@@ -77,6 +83,7 @@ class Prefs {
     // so a failing disk is retried at the next change, not every frame.
     bool unsaved_ = false;
     bool writeDue_ = false;
+    bool tooLargeReported_ = false;
 };
 
 }  // namespace zel

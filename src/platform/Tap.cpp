@@ -28,6 +28,12 @@ void releaseUntilSeen(Engine& engine) {
     runUntilStepsHaveSeenAll(engine);
 }
 
+void pressKey(Engine& engine, Key key) {
+    engine.input().keyDown(key);
+    engine.frame();
+    runUntilStepsHaveSeenAll(engine);
+}
+
 void tapAt(Engine& engine, Vec2 screen) {
     engine.input().pointerDown(screen);
     engine.input().pointerUp();

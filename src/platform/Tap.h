@@ -3,6 +3,7 @@
 // after it run until the physics steps have seen both, so that what follows sees the tap done.
 #pragma once
 
+#include "Input.h"
 #include "Math.h"
 
 namespace zel {
@@ -15,5 +16,8 @@ void pressUntilSeen(Engine& engine, Vec2 screen);
 void releaseUntilSeen(Engine& engine);
 // A press and a release in the same frame, then frames until the physics steps have seen both.
 void tapAt(Engine& engine, Vec2 screen);
+// A key press: one frame sees it, then frames run until the physics steps have seen what it
+// did through the pointer (a key that taps a tower).
+void pressKey(Engine& engine, Key key);
 
 }  // namespace zel

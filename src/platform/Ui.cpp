@@ -242,6 +242,14 @@ std::vector<Button*> UiEvents::findButtons(const Scene& scene, const std::string
     return found;
 }
 
+Button* UiEvents::reachableButton(const Scene& scene, const std::string& handler,
+                                  const std::string& argument) {
+    std::vector<Button*> found = findButtons(scene, handler, argument);
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+        if (reachable(scene, **it)) return *it;
+    return nullptr;
+}
+
 void UiEvents::process(Scene& scene, Input& input) {
     for (const Input::Press& press : input.newPresses())
         if (pointerTargetAt(scene, press.position)) input.take(press.contact);

@@ -200,6 +200,9 @@ class UiEvents {
     // drawing order (topmost last).
     static std::vector<Button*> findButtons(const Scene& scene, const std::string& handler,
                                             const std::string& argument = {});
+    // The topmost of those that a tap at its centre would reach, or nullptr.
+    static Button* reachableButton(const Scene& scene, const std::string& handler,
+                                   const std::string& argument = {});
     // Whether the press that is held now began on a button (so world input can ignore it).
     bool pressStartedOnButton() const { return pressed_.alive(); }
 

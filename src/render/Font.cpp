@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 #include <stb/stb_truetype.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/Files.h"
 
 namespace zel::render {
 
@@ -17,6 +18,18 @@ constexpr float kBakePixels = 64.0f;  // em size the distance field is computed 
 constexpr int kPadding = 5;           // pixels of distance around each glyph
 constexpr int kAtlasWidth = 1024;
 constexpr char32_t kFallback = U'?';
+// A font file, its baked metrics or its atlas; none is near this.
+constexpr std::size_t kMaxFileBytes = 32u * 1024 * 1024;
+
+// The whole of a plain file, or an error naming it (what says which file of the font it is).
+std::string readFontFile(const std::filesystem::path& file, const std::string& what) {
+    FileRead read = Files::readRegularFile(file, kMaxFileBytes);
+    if (!read.ok())
+        throw std::runtime_error(
+            what + " " + file.string() + ": cannot be read" +
+            (read.problem.empty() ? std::string() : " (" + read.problem + ")"));
+    return std::move(read.text);
+}
 
 std::vector<char32_t> bakedCodePoints() {
     std::vector<char32_t> set;
@@ -34,9 +47,8 @@ struct Font::Impl {
 };
 
 Font::Font(const std::filesystem::path& ttfFile) : impl_(std::make_unique<Impl>()) {
-    std::ifstream in(ttfFile, std::ios::binary);
-    if (!in) throw std::runtime_error("font " + ttfFile.string() + ": cannot be read");
-    impl_->ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string ttf = readFontFile(ttfFile, "font");
+    impl_->ttf.assign(ttf.begin(), ttf.end());
     const unsigned char* data = impl_->ttf.data();
     int offset = impl_->ttf.size() >= 12 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
     if (offset < 0 || !stbtt_InitFont(&impl_->info, data, offset))
@@ -214,9 +226,7 @@ std::string Font::saveBaked(const std::filesystem::path& jsonFile) const {
 }
 
 std::unique_ptr<Font> Font::loadBaked(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error("baked font " + file.string() + ": cannot be read");
-    json root = json::parse(in, nullptr, false);
+    json root = json::parse(readFontFile(file, "baked font"), nullptr, false);
     if (root.is_discarded() || !root.is_object()) bad(file, "the file", "is not JSON");
     std::unique_ptr<Font> font(new Font());
     font->ascent_ = number(root, "ascent", file);
@@ -227,7 +237,10 @@ std::unique_ptr<Font> Font::loadBaked(const std::filesystem::path& file) {
     if (!atlasName.is_string()) bad(file, "atlas", "is not a file name");
     std::filesystem::path png = file.parent_path() / atlasName.get<std::string>();
     int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(png.string().c_str(), &w, &h, &channels, 1);
+    std::string picture = readFontFile(png, "baked font");
+    unsigned char* pixels =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(picture.data()),
+                              static_cast<int>(picture.size()), &w, &h, &channels, 1);
     if (!pixels) throw std::runtime_error("baked font " + png.string() + ": not a PNG picture");
     font->atlasWidth_ = w;
     font->atlasHeight_ = h;

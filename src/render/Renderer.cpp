@@ -8,6 +8,7 @@
 
 #include "MeshData.h"
 #include "Shaders.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 
@@ -198,7 +199,13 @@ GLuint Renderer::spriteTexture(const std::string& name) {
     if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
     std::filesystem::path file = assetsDir_ / "sprites" / (name + ".png");
     int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    // A plain file only: a FIFO or a device in its place is refused, never waited on.
+    constexpr std::size_t kMaxSpriteBytes = 16u * 1024 * 1024;
+    FileRead read = Files::readRegularFile(file, kMaxSpriteBytes);
+    unsigned char* pixels =
+        read.ok() ? stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(read.text.data()),
+                                          static_cast<int>(read.text.size()), &w, &h, &channels, 4)
+                  : nullptr;
     GLuint texture = white_;
     if (pixels) {
         texture = makeTexture(w, h, GL_RGBA, pixels, true);

@@ -1,6 +1,6 @@
 #include "scene/DataReader.h"
 
-#include <fstream>
+#include "platform/Files.h"
 
 namespace zel {
 
@@ -65,7 +65,21 @@ class FieldPathTracker : public nlohmann::json_sax<json> {
     std::vector<Frame> frames_;
 };
 
+// Text longer than max, cut in the middle: its start and its end, and how much is left out.
+std::string cutInTheMiddle(const std::string& text, std::size_t max) {
+    if (text.size() <= max) return text;
+    std::size_t head = max / 3, tail = max - head;
+    return text.substr(0, head) + " ... (" + std::to_string(text.size() - head - tail) +
+           " characters left out) ... " + text.substr(text.size() - tail);
+}
+
 }  // namespace
+
+void DataReader::fail(const std::string& field, const std::string& problem) const {
+    std::string where = file_.string();
+    if (!field.empty()) where += ": field '" + cutInTheMiddle(field, kMaxFieldChars) + "'";
+    throw DataError(where + " " + cutInTheMiddle(problem, kMaxProblemChars));
+}
 
 std::string libraryMessage(const std::exception& e) {
     std::string text = e.what();
@@ -76,16 +90,19 @@ std::string libraryMessage(const std::exception& e) {
 }
 
 DataReader::DataReader(fs::path file) : file_(std::move(file)) {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) fail("", "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
+    FileRead read = Files::readRegularFile(file_, kMaxFileBytes);
+    if (read.status == FileRead::Status::Missing) fail("", "cannot be read: there is no such file");
+    if (!read.ok()) {
+        const std::string prefix = "it cannot be read: ";
+        fail("", "cannot be read: " + (read.problem.rfind(prefix, 0) == 0
+                                           ? read.problem.substr(prefix.size())
+                                           : read.problem));
+    }
     try {
-        root_ = json::parse(text.str());
+        root_ = json::parse(read.text);
     } catch (const json::exception& e) {
         FieldPathTracker tracker;
-        const std::string contents = text.str();
-        json::sax_parse(contents, &tracker);
+        json::sax_parse(read.text, &tracker);
         fail(tracker.path, "is not valid JSON: " + libraryMessage(e));
     }
 }

@@ -1,5 +1,7 @@
 // Reads the fields of one authored JSON file, naming the file (by its full path) and the field
-// in every error it throws (a DataError): "FILE: field 'a.b[2]' is missing".
+// in every error it throws (a DataError): "FILE: field 'a.b[2]' is missing". The file must be a
+// plain file of at most kMaxFileBytes. A field path or a problem too long for one line of error
+// is cut in the middle.
 #pragma once
 
 #include <cmath>
@@ -20,15 +22,17 @@ std::string libraryMessage(const std::exception& e);
 
 class DataReader {
   public:
+    // The authored files are a few kilobytes.
+    static constexpr std::size_t kMaxFileBytes = 4u * 1024 * 1024;
+    // The longest field path and problem an error line shows whole.
+    static constexpr std::size_t kMaxFieldChars = 160;
+    static constexpr std::size_t kMaxProblemChars = 400;
+
     explicit DataReader(std::filesystem::path file);
 
     const nlohmann::json& root() const { return root_; }
 
-    [[noreturn]] void fail(const std::string& field, const std::string& problem) const {
-        std::string where = file_.string();
-        if (!field.empty()) where += ": field '" + field + "'";
-        throw DataError(where + " " + problem);
-    }
+    [[noreturn]] void fail(const std::string& field, const std::string& problem) const;
 
     const nlohmann::json& at(const nlohmann::json& obj, const std::string& key,
                              const std::string& path) const {

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "levels/LevelSaveSystem.h"
 #include "platform/Audio.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "scene/DataReader.h"
 
@@ -25,6 +27,24 @@ Color parseColor(const DataReader& r, const json& v, const std::string& path) {
     return Color(channel(0), channel(1), channel(2), 1.0f);
 }
 
+// The level object's name names its saved-game file, "<name>.json", in the data directory.
+std::string levelObjectNameProblem(const std::string& name) {
+    constexpr std::size_t kMaxLength = 64;
+    const std::string plain = "must be a plain file name (it names the saved-game file): ";
+    if (name.empty()) return plain + "it is empty";
+    if (name.size() > kMaxLength)
+        return plain + "at most " + std::to_string(kMaxLength) + " characters, not " +
+               std::to_string(name.size());
+    if (name.find_first_not_of(
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") !=
+        std::string::npos)
+        return plain + "only letters, digits, '_' and '-', not \"" + name + "\"";
+    if (Files::isEngineFileName(LevelSaveSystem::fileNameFor(name)))
+        return "must not be \"" + name + "\": the game keeps a file of its own, " +
+               LevelSaveSystem::fileNameFor(name) + ", under that name";
+    return "";
+}
+
 SceneFlags readScene(const DataReader& r, const json& scenes, const std::string& name) {
     std::string p = "scenes." + name;
     const json& s = r.at(scenes, name, p);
@@ -32,8 +52,8 @@ SceneFlags readScene(const DataReader& r, const json& scenes, const std::string&
     f.LevelSystem = r.boolean(s, "LevelSystem", p + ".LevelSystem");
     f.version_2048 = r.boolean(s, "version_2048", p + ".version_2048");
     f.levelObjectName = r.text(s, "levelObjectName", p + ".levelObjectName");
-    if (f.levelObjectName.empty() || f.levelObjectName.find_first_of("/\\.") != std::string::npos)
-        r.fail(p + ".levelObjectName", "must be a plain name (it names the saved-game file)");
+    if (std::string problem = levelObjectNameProblem(f.levelObjectName); !problem.empty())
+        r.fail(p + ".levelObjectName", problem);
     return f;
 }
 

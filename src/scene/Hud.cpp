@@ -4,6 +4,7 @@
 #include "game/M_Level.h"
 #include "platform/Engine.h"
 #include "scene/Icons.h"
+#include "scene/KeyboardControls.h"
 #include "scene/SceneParts.h"
 #include "scene/Style.h"
 #include "scene/UiKit.h"
@@ -238,7 +239,10 @@ void buildSettingsPanel(Scene& scene, GameObject& bar, const Handlers& on, M_Set
     // Sized for the rows it shows: the haptic row under the sound row only on a device with
     // haptics.
     bool haptics = Engine::hasCurrent() && Engine::current().haptics().available();
-    float height = haptics ? 320.0f : 190.0f;
+    float rows = haptics ? 320.0f : 190.0f;
+    // On a device with a keyboard, what its keys do.
+    bool keyboard = Engine::hasCurrent() && Engine::current().input().hasKeyboard();
+    float height = rows + (keyboard ? keyboardHelpHeight() : 0.0f);
     Image& panel =
         ui::panel(scene, bar, "SettingsBar", {kTopRight, {420, height}, {-230, -155 - height / 2}},
                   style::kPanel, 40);
@@ -267,6 +271,7 @@ void buildSettingsPanel(Scene& scene, GameObject& bar, const Handlers& on, M_Set
     GameObject& haptic = row("HapticRow", -220, "HAPTIC", "HapticButton");
     settings.HapticOn = look(haptic, "HapticOn", "ON", style::kPlay);
     settings.HapticOff = look(haptic, "HapticOff", "OFF", style::kDanger);
+    if (keyboard) addKeyboardHelp(scene, p, -rows + 10.0f);
     p.setActive(false);
 }
 

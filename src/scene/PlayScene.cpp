@@ -12,6 +12,7 @@
 #include "platform/Physics.h"
 #include "scene/FirstMoveHint.h"
 #include "scene/SceneParts.h"
+#include "scene/StorageNote.h"
 #include "scene/Style.h"
 #include "scene/Templates.h"
 #include "scene/UiKit.h"
@@ -113,6 +114,22 @@ void buildFirstMoveHint(Scene& scene) {
     component.hand = hand;
 }
 
+// The note that progress may not be kept: a strip under the top bar, drawn over everything
+// else on the canvas and solid to nothing.
+void buildStorageNote(Scene& scene, GameObject& canvas) {
+    GameObject& holder = ui::stretched(scene, canvas, "StorageNote");
+    auto& note = holder.addComponent<StorageNote>();
+    Image& panel =
+        ui::panel(scene, holder, "StorageNotePanel",
+                  {.anchor = {0.5f, 1.0f}, .size = {1000.0f, 150.0f}, .position = {0.0f, -450.0f}},
+                  style::kDanger, 36.0f);
+    panel.blocksPointer = false;
+    Text& label = ui::label(scene, panel.gameObject(), "StorageNoteText",
+                            {.size = {960.0f, 130.0f}}, "", 38.0f, style::kText);
+    note.panel = panel.gameObject();
+    note.label = label;
+}
+
 }  // namespace
 
 void buildPlayScene(Scene& scene, bool levelMode, const GameData& data) {
@@ -145,9 +162,12 @@ void buildPlayScene(Scene& scene, bool levelMode, const GameData& data) {
     Handlers on{[] { return M_Input::I; }, [] { return M_Level::I; },
                 [settingsHandle = Handle<M_Settings>(settings)] { return settingsHandle.get(); }};
     buildHud(scene, canvas, levelMode, data, on, input, level, settings);
+    buildRefusalFeedback(scene, canvas);
     buildScreens(scene, canvas, levelMode, data, on, level);
     buildSettingsPanel(scene, canvas, on, settings);
+    buildStorageNote(scene, canvas);
     buildFirstMoveHint(scene);
+    buildKeyboardControls(scene);
 }
 
 SceneBuilder sceneBuilder(const std::string& name) {

@@ -30,6 +30,12 @@ void settingsGear(Scene& scene, GameObject& parent, const Handlers& on);
 // The settings panel under the gear, over every screen.
 void buildSettingsPanel(Scene& scene, GameObject& canvas, const Handlers& on, M_Settings& settings);
 
+// The word that says why a move or a skill was refused, and the feedback that shows it.
+void buildRefusalFeedback(Scene& scene, GameObject& canvas);
+
+// The desktop player's keys, and the marker of the tower the arrows choose.
+void buildKeyboardControls(Scene& scene);
+
 // Builds the start screen, the end screens, the checkpoint and finish pop-ups and the pause
 // overlay, and wires them into the game manager.
 void buildScreens(Scene& scene, GameObject& canvas, bool levelMode, const GameData& data,

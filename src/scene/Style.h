@@ -23,6 +23,8 @@ inline const Color kDanger = rgb(239, 71, 111);
 inline const Color kCoin = rgb(255, 200, 40);
 inline const Color kCoinFace = rgb(240, 170, 20);
 inline const Color kLock = rgb(30, 34, 60);
+// The pill of a refusal's word: a red that white text reads on.
+inline const Color kRefusal = rgb(196, 38, 74);
 // The wave bar's colours (the fill and the freeze colour are the controller's).
 inline const Color kWaveFill = kWaveFillColor;
 inline const Color kWaveTrack = rgb(70, 78, 120);

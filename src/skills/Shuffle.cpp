@@ -36,7 +36,7 @@ std::vector<int> shuffled(const std::vector<int>& numbers, Random& random) {
 }  // namespace
 
 void M_Input::ShuffleSkillButton() {
-    if (!canBuySkill(ShufflePrice)) return;
+    if (!canBuySkill(ShufflePrice, "ShuffleSkillButton")) return;
     SkillPart = true;
     skills::slideInfoIn(ShuffleInfo);
 

@@ -52,11 +52,15 @@ void M_Input::SkillButtonControl() {
     }
 }
 
-bool M_Input::canBuySkill(int price) const {
+bool M_Input::canBuySkill(int price, const char* handler) {
     // One skill at a time: a second press while one runs would pay again and lose track of
-    // the first one's candidates.
+    // the first one's candidates. Its panel says a skill runs, so the press is simply ignored.
+    if (SkillPart) return false;
     M_Level* level = wired(M_Level::I, "M_Level to pay for a skill");
-    return level && level->MoneyAmount >= price && !SkillPart;
+    if (!level) return false;
+    if (level->MoneyAmount >= price) return true;
+    refuseSkill(RefusalReason::TooFewCoins, handler);
+    return false;
 }
 
 std::vector<Handle<Block>> M_Input::blocksInTowers() const {
@@ -69,9 +73,10 @@ std::vector<Handle<Block>> M_Input::blocksInTowers() const {
 }
 
 void M_Input::BombSkillButton() {
-    if (!canBuySkill(BombPrice)) return;
+    if (!canBuySkill(BombPrice, "BombSkillButton")) return;
     // Fewer than two blocks could never finish the bomb, and there is no way back out of it.
-    if (blocksInTowers().size() < kPicksPerSkill) return;
+    if (blocksInTowers().size() < kPicksPerSkill)
+        return refuseSkill(RefusalReason::TooFewBlocks, "BombSkillButton");
     SkillPart = true;
     startTargeting(BombInfo);
     BombSkillPart = true;
@@ -79,8 +84,9 @@ void M_Input::BombSkillButton() {
 }
 
 void M_Input::ChangeSkillButton() {
-    if (!canBuySkill(ChangePrice)) return;
-    if (blocksInTowers().size() < kPicksPerSkill) return;
+    if (!canBuySkill(ChangePrice, "ChangeSkillButton")) return;
+    if (blocksInTowers().size() < kPicksPerSkill)
+        return refuseSkill(RefusalReason::TooFewBlocks, "ChangeSkillButton");
     SkillPart = true;
     ChangeSkillPart = true;
     startTargeting(ChangeInfo);

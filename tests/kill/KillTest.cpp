@@ -15,7 +15,11 @@
 // - the next game starts with the stored coins, resumes the stored board, score and finished
 //   count, removes the temporary files the kill left, and warns of nothing (but "Saved").
 // Now and then a lane starts a fresh player, so that first starts are killed too.
-// Each lane plays on its own data directory, one after another; lanes run side by side.
+// Each lane plays on its own data directory, one after another; lanes run side by side. With two
+// lanes or more, the last lane plays two games at once on its directory, as two windows would:
+// the second starts once the first is up, each is killed at a moment of its own, and after both
+// the same checks hold for the one that owned the directory, while the other must have said
+// once that another game runs there, and stored nothing.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -29,6 +33,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -65,6 +70,8 @@ struct Options {
 
 struct Totals {
     std::atomic<int> kills{0};
+    std::atomic<int> sharedRuns{0};
+    std::atomic<int> secondsTold{0};
     std::atomic<int> exitedBeforeKill{0};
     std::atomic<int> filesChecked{0};
     std::atomic<int> resumed{0};
@@ -271,7 +278,7 @@ Read readLine(Child& child, std::optional<std::chrono::steady_clock::time_point>
 // the kill was needed.
 bool playUntilKilled(Child child, std::chrono::steady_clock::time_point deadline, std::mt19937& rng,
                      bool levelMode, std::vector<std::string>& lines, std::string& sent,
-                     int& status) {
+                     int& status, const std::function<void()>& afterFirstLine = {}) {
     auto say = [&](const std::string& text) {
         sent += text;
         send(child, text);
@@ -286,6 +293,7 @@ bool playUntilKilled(Child child, std::chrono::steady_clock::time_point deadline
             break;
         }
         lines.push_back(line);
+        if (lines.size() == 1 && afterFirstLine) afterFirstLine();
         json state = json::parse(line, nullptr, false);
         if (state.is_object() && state.contains("towers"))
             say(nextCommands(state, rng, levelMode) + "frames 1\nprefs\nsavefile\nstate\n");
@@ -347,17 +355,40 @@ void checkResume(const Stored& before, const json& state, std::vector<std::strin
                            state.dump().substr(0, 600) + " from " + zel::toJson(save).dump());
 }
 
+// The warning of a game that found its data directory owned by another.
+bool toldOfAnotherGame(const std::string& line) {
+    return line.rfind("warning: another game is running on the data directory ", 0) == 0;
+}
+
 // What the game said: the script's own errors (a tower or button not there) are expected; any
-// other warning or error means it found something stored that it could not use.
-void checkQuiet(const fs::path& errFile, std::vector<std::string>& problems) {
+// other warning or error means it found something stored that it could not use. A second game
+// on a directory says once that another game runs there, and never "Saved".
+void checkQuiet(const fs::path& errFile, std::vector<std::string>& problems, bool second = false) {
     std::ifstream in(errFile);
+    int told = 0;
     for (std::string line; std::getline(in, line);) {
         bool scriptError = line.rfind("error: line ", 0) == 0;
         bool saved = line == "warning: Saved";
+        if (second && toldOfAnotherGame(line)) {
+            ++told;
+            continue;
+        }
+        if (second && saved) problems.push_back("the second game on the directory saved a game");
         if (!scriptError && !saved &&
             (line.rfind("warning:", 0) == 0 || line.rfind("error:", 0) == 0))
             problems.push_back("the game said: " + line.substr(0, 300));
     }
+    if (second && told != 1)
+        problems.push_back("the second game said " + std::to_string(told) +
+                           " times that another game runs on the directory");
+}
+
+// Whether a game's error output shows it found the directory owned by another game.
+bool wasSecond(const fs::path& errFile) {
+    std::ifstream in(errFile);
+    for (std::string line; std::getline(in, line);)
+        if (toldOfAnotherGame(line)) return true;
+    return false;
 }
 
 // The last reports of a game against what it left on disk.
@@ -382,7 +413,17 @@ void checkKept(const std::vector<std::string>& lines, const Stored& after,
     }
 }
 
+// A second game on the lane's directory, played on a thread of its own from the moment the
+// first is up until its own kill.
+struct SecondGame {
+    std::thread thread;
+    std::vector<std::string> lines;
+    int status = 0;
+    bool started = false;
+};
+
 void runLane(const Options& options, int lane, const fs::path& dir, Totals& totals) {
+    const bool shared = options.lanes >= 2 && lane == options.lanes - 1;
     bool levelMode = lane % 2 == 1;
     const std::string saveName = zel::LevelSaveSystem::fileNameFor(
         zel::GameData::shipped().scene(levelMode).levelObjectName);
@@ -404,7 +445,26 @@ void runLane(const Options& options, int lane, const fs::path& dir, Totals& tota
         std::vector<std::string> lines;
         std::string sent;
         int status = 0;
-        bool killed = playUntilKilled(child, deadline, rng, levelMode, lines, sent, status);
+        SecondGame second;
+        std::string secondSent;
+        std::mt19937 secondRng(rng());
+        fs::path secondErrFile = dir / ("lane-" + std::to_string(lane) + "-second.stderr");
+        auto startSecond = [&] {
+            if (!shared) return;
+            Child other = spawn(options, dataDir, secondErrFile, levelMode, secondRng());
+            if (other.pid < 0) return;
+            second.started = true;
+            auto until =
+                std::chrono::steady_clock::now() +
+                std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 3000)(secondRng));
+            second.thread = std::thread([&, other, until] {
+                playUntilKilled(other, until, secondRng, levelMode, second.lines, secondSent,
+                                second.status);
+            });
+        };
+        bool killed =
+            playUntilKilled(child, deadline, rng, levelMode, lines, sent, status, startSecond);
+        if (second.thread.joinable()) second.thread.join();
         if (!killed) totals.exitedBeforeKill++;
         if (WIFSIGNALED(status) && WTERMSIG(status) != SIGKILL)
             problems.push_back("the game died of signal " + std::to_string(WTERMSIG(status)));
@@ -419,8 +479,18 @@ void runLane(const Options& options, int lane, const fs::path& dir, Totals& tota
                 problems.push_back("the first line is not the state: " + lines[0].substr(0, 200));
         }
         Stored after = readStored(dataDir, saveName, problems, totals);
-        checkKept(lines, after, problems, totals);
+        // Of two games on the directory, the one that owned it is held to what it reported.
+        bool secondOwned = second.started && !wasSecond(secondErrFile);
+        checkKept(secondOwned ? second.lines : lines, after, problems, totals);
         checkQuiet(errFile, problems);
+        if (second.started) {
+            totals.sharedRuns++;
+            if (!secondOwned) totals.secondsTold++;
+            if (WIFSIGNALED(second.status) && WTERMSIG(second.status) != SIGKILL)
+                problems.push_back("the second game died of signal " +
+                                   std::to_string(WTERMSIG(second.status)));
+            checkQuiet(secondErrFile, problems, !secondOwned);
+        }
         // A game that got as far as its first state has removed what the last kill left.
         if (!lines.empty())
             for (const auto& name : before.temporaries)
@@ -434,6 +504,10 @@ void runLane(const Options& options, int lane, const fs::path& dir, Totals& tota
             fs::copy(dataDir, kept, fs::copy_options::recursive, ec);
             std::ofstream(kept / "script") << sent;
             fs::copy(errFile, kept / "stderr", ec);
+            if (second.started) {
+                std::ofstream(kept / "second-script") << secondSent;
+                fs::copy(secondErrFile, kept / "second-stderr", ec);
+            }
             for (const auto& p : problems)
                 totals.find("lane " + std::to_string(lane) + " run " + std::to_string(run) + ": " +
                             p + " (kept in " + kept.string() + ")");
@@ -512,9 +586,11 @@ int main(int argc, char** argv) {
     std::printf(
         "kill-test: %d games killed (%d ended before their kill), %d files checked, %d "
         "saved games resumed, %ld lines of stored values read, %d temporary files left "
-        "by kills, in %.0f s\n",
+        "by kills, %d runs of two games on one directory (the second told %d times), in %.0f "
+        "s\n",
         kills, totals.exitedBeforeKill.load(), totals.filesChecked.load(), totals.resumed.load(),
-        totals.reports.load(), totals.leftovers.load(), seconds);
+        totals.reports.load(), totals.leftovers.load(), totals.sharedRuns.load(),
+        totals.secondsTold.load(), seconds);
     if (!totals.findings.empty()) {
         std::printf("kill-test: %zu FINDINGS, kept in %s\n", totals.findings.size(),
                     dir.string().c_str());

@@ -1,14 +1,17 @@
 // The soak: the random-play driver plays many whole games of the real scene, with the game's
 // invariants checked after every physics step; after each run the saved game it left is
-// restored in a fresh engine and must equal the file. Built with the sanitizers by
-// scripts/soak, which reports games, steps and findings.
+// restored in a fresh engine and must equal the file; every fourth run plays two games at once
+// on one data directory, and what is stored must be what the one that owned it kept. Built
+// with the sanitizers by scripts/soak, which reports games, steps and findings.
 //   soak GAMES [FIRST_SEED]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <latch>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -80,8 +83,25 @@ std::string restoreProblem(const fs::path& data, bool levelMode) {
     return "";
 }
 
+// Two games of one mode at once on one data directory, as two windows would be: exactly one
+// owns it, and what is stored there at the end is what that one kept, whatever the other did.
+std::string sharedProblem(const fs::path& data, const test::RandomPlayReport& a,
+                          const test::RandomPlayReport& b) {
+    if (a.stored == b.stored)
+        return a.stored ? "both games stored on one directory" : "neither game stored";
+    const test::RandomPlayReport& owner = a.stored ? a : b;
+    std::ifstream in(data / "prefs.json", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json stored = nlohmann::json::parse(text.str(), nullptr, false);
+    if (stored != nlohmann::json::parse(owner.finalPrefs))
+        return "the stored preferences " + text.str().substr(0, 300) +
+               " are not the owner's last " + owner.finalPrefs.substr(0, 300);
+    return "";
+}
+
 int soak(int games, std::uint32_t firstSeed) {
-    int played = 0, runs = 0, restores = 0;
+    int played = 0, runs = 0, restores = 0, shared = 0;
     long steps = 0;
     std::vector<std::string> findings;
     for (std::uint32_t seed = firstSeed; played < games; ++seed, ++runs) {
@@ -90,7 +110,29 @@ int soak(int games, std::uint32_t firstSeed) {
         config.seed = seed;
         config.levelMode = seed % 2 == 1;
         config.dataDir = dir.path();
-        test::RandomPlayReport report = test::randomPlay(config);
+        test::RandomPlayReport report;
+        // Every fourth run, a second game of the same mode plays at once on the same directory.
+        if (runs % 4 == 3) {
+            test::RandomPlayConfig other = config;
+            other.seed = seed + 100000;
+            std::latch bothStarted(2);
+            auto meet = [&] { bothStarted.arrive_and_wait(); };
+            test::RandomPlayReport second;
+            std::thread thread([&] { second = test::randomPlay(other, meet); });
+            report = test::randomPlay(config, meet);
+            thread.join();
+            played += std::max(1, second.gamesStarted);
+            steps += second.physicsSteps;
+            ++shared;
+            if (!second.findings.empty())
+                findings.push_back("seed " + std::to_string(other.seed) + ":\n" +
+                                   second.describe());
+            if (std::string problem = sharedProblem(dir.path(), report, second); !problem.empty())
+                findings.push_back("seeds " + std::to_string(seed) + " and " +
+                                   std::to_string(other.seed) + " on one directory: " + problem);
+        } else {
+            report = test::randomPlay(config);
+        }
         played += std::max(1, report.gamesStarted);
         steps += report.physicsSteps;
         if (!report.findings.empty())
@@ -105,9 +147,9 @@ int soak(int games, std::uint32_t firstSeed) {
     }
     for (const std::string& f : findings) std::printf("soak: FINDING %s\n", f.c_str());
     std::printf(
-        "soak: %d games in %d runs (seeds %u to %u), %ld physics steps, %d restored "
-        "saves equal to their files, %zu findings\n",
-        played, runs, firstSeed, firstSeed + runs - 1, steps, restores, findings.size());
+        "soak: %d games in %d runs (seeds %u to %u), %d runs of two games on one directory, "
+        "%ld physics steps, %d restored saves equal to their files, %zu findings\n",
+        played, runs, firstSeed, firstSeed + runs - 1, shared, steps, restores, findings.size());
     return findings.empty() ? 0 : 1;
 }
 

@@ -403,7 +403,8 @@ void playFingerTap(Engine& engine, const std::string& line) {
 
 }  // namespace
 
-RandomPlayReport randomPlay(const RandomPlayConfig& config) {
+RandomPlayReport randomPlay(const RandomPlayConfig& config,
+                            const std::function<void()>& afterStart) {
     std::unique_ptr<TempDir> temp;
     EngineConfig engineConfig;
     if (config.dataDir.empty()) {
@@ -418,6 +419,7 @@ RandomPlayReport randomPlay(const RandomPlayConfig& config) {
     RandomPlayReport report;
     {
         Engine engine(engineConfig);
+        if (afterStart) afterStart();
         if (config.coins > 0) engine.prefs().setInt("MoneyAmount", config.coins);
         bool levelMode = config.levelMode;
         engine.loadScene(
@@ -457,6 +459,8 @@ RandomPlayReport randomPlay(const RandomPlayConfig& config) {
         report.gamesEnded = checker.gamesEnded();
         report.quietChecks = checker.quietChecks();
         report.physicsSteps = engine.time().fixedStepCount();
+        report.stored = engine.files().storing();
+        report.finalPrefs = engine.prefs().toJson();
     }
     return report;
 }

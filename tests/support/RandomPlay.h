@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -92,12 +93,19 @@ struct RandomPlayReport {
     int gamesEnded = 0;
     int quietChecks = 0;
     long physicsSteps = 0;
+    // Whether the game owned its data directory and stored what it did, and its preferences
+    // as it ended.
+    bool stored = true;
+    std::string finalPrefs;
     std::string script() const;
     // The findings, each with the command it happened in, for a test's failure message.
     std::string describe() const;
 };
 
-// Plays the real play scene in a fresh engine with the seed's random commands.
-RandomPlayReport randomPlay(const RandomPlayConfig& config);
+// Plays the real play scene in a fresh engine with the seed's random commands. afterStart (when
+// given) is called once the engine has started on its data directory, before the first command:
+// two games on one directory meet there, so that both run at once.
+RandomPlayReport randomPlay(const RandomPlayConfig& config,
+                            const std::function<void()>& afterStart = {});
 
 }  // namespace zel::test

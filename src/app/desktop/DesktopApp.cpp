@@ -3,12 +3,14 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
 #include "SdlInput.h"
 #include "Window.h"
 #include "app/AppOptions.h"
+#include "app/QuitSignals.h"
 #include "app/SceneLookup.h"
 #include "app/headless/ScriptRunner.h"
 #include "app/openal/OpenAlAudio.h"
@@ -74,6 +76,8 @@ class DesktopApp {
             if (auto audio = OpenAlAudio::open(engine_.log()))
                 engine_.audio().setBackend(std::move(audio));
         engine_.setRenderHook([this] { draw(); });
+        // A desktop has a keyboard: the settings panel lists its keys.
+        engine_.input().setKeyboard(true);
         engine_.loadScene(builder);
         if (!options_.script.empty()) {
             int scriptStatus = playScript();
@@ -83,6 +87,7 @@ class DesktopApp {
         int status = 0;
         while (!quit_ && !engine_.quitRequested()) {
             pollEvents();
+            if (quitSignalled()) break;
             engine_.setScreenSize(window_.drawableSize());
             if (screenshotRun) {
                 engine_.frame();
@@ -98,8 +103,8 @@ class DesktopApp {
             // it, or faster than the target, is held here.
             if (!screenshotRun) clock.waitUntil(1.0 / engine_.time().targetFrameRate());
         }
-        // Quitting or closing the window keeps the last move of a game in progress (a
-        // screenshot run only makes its picture).
+        // Quitting, closing the window or a quit signal keeps the last move of a game in
+        // progress (a screenshot run only makes its picture).
         if (!screenshotRun && M_Level::I) M_Level::I->onQuit();
         engine_.shutdown();
         return status;
@@ -133,12 +138,38 @@ class DesktopApp {
             } else if (isPutAside(event)) {
                 // A phone game pauses when it is put aside.
                 if (M_Level::I) M_Level::I->onFocusLost();
-            } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 &&
-                       !event.key.repeat) {
-                window_.toggleFullScreen();
+            } else if (event.type == SDL_KEYDOWN) {
+                if (event.key.repeat) continue;
+                if (event.key.keysym.sym == SDLK_F11) window_.toggleFullScreen();
+                if (auto key = gameKey(event.key.keysym.sym)) engine_.input().keyDown(*key);
             } else {
                 input_.handle(event, engine_.input());
             }
+        }
+    }
+
+    // The game's key for an SDL key: the digits of both rows, the left and right arrows, Enter,
+    // Space, Esc and F11.
+    static std::optional<Key> gameKey(SDL_Keycode sym) {
+        auto digit = [](int n) { return static_cast<Key>(static_cast<int>(Key::Digit1) + n); };
+        if (sym >= SDLK_1 && sym <= SDLK_9) return digit(sym - SDLK_1);
+        if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return digit(sym - SDLK_KP_1);
+        switch (sym) {
+            case SDLK_LEFT:
+                return Key::Left;
+            case SDLK_RIGHT:
+                return Key::Right;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                return Key::Enter;
+            case SDLK_SPACE:
+                return Key::Space;
+            case SDLK_ESCAPE:
+                return Key::Escape;
+            case SDLK_F11:
+                return Key::F11;
+            default:
+                return std::nullopt;
         }
     }
 
@@ -180,6 +211,9 @@ int runDesktop(const AppOptions& options) {
         std::cerr << "zelvora: " << window.error() << "\n";
         return 1;
     }
+    // After the window: SDL's own handlers know SIGINT and SIGTERM but not SIGHUP (the
+    // terminal the game was started from closed), and these take all three the same way.
+    catchQuitSignals();
     try {
         DesktopApp app(options, window);
         return app.run(builder);

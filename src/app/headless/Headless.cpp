@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/AppOptions.h"
+#include "app/QuitSignals.h"
 #include "app/headless/ScriptRunner.h"
 #include "game/M_Level.h"
 #include "platform/Engine.h"
@@ -41,6 +42,8 @@ int runHeadless(const AppOptions& options) {
     // The scene starts before the first command: its start sequence has run and its start
     // screen is up.
     engine.frame();
+    // SIGTERM, SIGINT and SIGHUP end the script; the quit below saves as at its end.
+    catchQuitSignals();
     ScriptRunner runner(engine, std::cout, std::cerr);
     runner.run(options.script.empty() ? std::cin : file);
     if (M_Level::I) M_Level::I->onQuit();

@@ -1,13 +1,16 @@
 #include "app/headless/ScriptRunner.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <istream>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
 
+#include "app/QuitSignals.h"
 #include "app/headless/Snapshot.h"
 #include "board/Block.h"
 #include "board/Tower.h"
@@ -36,10 +39,6 @@ std::vector<std::string> words(const std::string& line) {
     for (std::string w; in >> w;) out.push_back(w);
     return out;
 }
-
-// The most frames a single command may run (a day of game time), so a typing slip cannot
-// hang a script.
-constexpr long kMaxFrames = 120L * 60 * 60 * 24;
 
 }  // namespace
 
@@ -89,6 +88,11 @@ void ScriptRunner::run(std::istream& in) {
             }
             if (length++ < kMaxLineBytes) line += static_cast<char>(c);
         }
+        // A quit signal ends the script where it is; a line it cut short is not run.
+        if (quitSignalled()) {
+            quit_ = true;
+            break;
+        }
         if (!ended && length == 0) break;
         ++number;
         if (length > kMaxLineBytes) {
@@ -133,14 +137,18 @@ void ScriptRunner::expectArgs(const std::vector<std::string>& args, std::size_t 
 
 double ScriptRunner::argNumber(const std::vector<std::string>& args, std::size_t i,
                                const std::string& what) {
-    try {
-        std::size_t used = 0;
-        double v = std::stod(args.at(i), &used);
-        if (used != args[i].size() || !std::isfinite(v)) throw std::invalid_argument(what);
-        return v;
-    } catch (const std::exception&) {
-        throw ScriptError(what + " must be a number, not " + quoted(args.at(i)));
-    }
+    const std::string& text = args.at(i);
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size())
+        throw ScriptError(what + " must be a number, not " + quoted(text));
+    // A number too small for a double to tell from 0 (4.9e-324) is taken as it reads; one too
+    // large for a double, or infinity, is not a number the game can use.
+    if (!std::isfinite(v) || (errno == ERANGE && std::fabs(v) > 1.0))
+        throw ScriptError(what + " must be a finite number, and " + quoted(text) +
+                          " is too large for one");
+    return v;
 }
 
 int ScriptRunner::argInt(const std::vector<std::string>& args, std::size_t i,
@@ -181,6 +189,17 @@ Vec2 ScriptRunner::blockPoint(int index, int block) {
     return Vec2(camera->worldToScreenPoint(b->transform().position()));
 }
 
+// Frames one after another; a quit signal stops them, and the script with them.
+void ScriptRunner::runFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        if (quitSignalled()) {
+            quit_ = true;
+            return;
+        }
+        engine_.frame();
+    }
+}
+
 void ScriptRunner::tapAt(Vec2 screen) {
     zel::tapAt(engine_, screen);
 }
@@ -208,14 +227,20 @@ void ScriptRunner::execute(const std::string& command, const std::vector<std::st
     if (command == "frames") {
         expectArgs(args, 1, 1);
         int n = argInt(args, 0, "the frame count");
-        if (n < 0 || n > kMaxFrames) throw ScriptError("frame count out of range");
-        engine_.runFrames(n);
+        if (n < 0 || n > kMaxFrames)
+            throw ScriptError("the frame count must be from 0 to " + std::to_string(kMaxFrames) +
+                              " (ten minutes of game time), not " + args[0]);
+        runFrames(n);
     } else if (command == "wait") {
         expectArgs(args, 1, 1);
         double s = argNumber(args, 0, "the seconds");
         long n = engine_.framesIn(s);
-        if (n < 0 || n > kMaxFrames) throw ScriptError("wait out of range");
-        engine_.runFrames(static_cast<int>(n));
+        if (n < 0 || n > kMaxFrames)
+            throw ScriptError(
+                "the wait must be from 0 to " +
+                std::to_string(static_cast<long>(kMaxFrames * engine_.config().frameTime)) +
+                " seconds (ten minutes of game time), not " + args[0]);
+        runFrames(static_cast<int>(n));
     } else if (command == "press") {
         expectArgs(args, 2, 2);
         input.pointerDown(Vec2(argNumber(args, 0, "x"), argNumber(args, 1, "y")));
@@ -240,6 +265,13 @@ void ScriptRunner::execute(const std::string& command, const std::vector<std::st
     } else if (command == "tap-block") {
         expectArgs(args, 2, 2);
         tapAt(blockPoint(argInt(args, 0, "the tower"), argInt(args, 1, "the block")));
+    } else if (command == "key") {
+        // A key of a desktop's keyboard, as the window passes it on.
+        expectArgs(args, 1, 1);
+        auto key = keyNamed(args[0]);
+        if (!key)
+            throw ScriptError("no key is named " + quoted(args[0]) + " (keys: " + keyNames() + ")");
+        pressKey(engine_, *key);
     } else if (command == "button") {
         expectArgs(args, 1, 2);
         clickButton(args[0], args.size() > 1 ? args[1] : std::string());

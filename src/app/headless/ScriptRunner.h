@@ -23,6 +23,9 @@ class ScriptRunner {
 
     // A script line longer than this is an error, and only its start is kept.
     static constexpr std::size_t kMaxLineBytes = 4096;
+    // The most frames one `frames` or `wait` command may run: ten minutes of game time, a few
+    // seconds of running, so that a typing slip cannot hang a script.
+    static constexpr long kMaxFrames = 120L * 60 * 10;
 
     // Opens a script file; an error message (naming the path) when it is not a readable file.
     static std::string openScript(const std::string& path, std::ifstream& file);
@@ -30,7 +33,8 @@ class ScriptRunner {
     // print written as \xNN.
     static std::string quoted(std::string_view text);
 
-    // Runs every line of the stream until its end or a `quit`.
+    // Runs every line of the stream until its end, a `quit` or a quit signal (SIGTERM, SIGINT,
+    // SIGHUP, see app/QuitSignals.h), which also stops a long `frames` or `wait` between frames.
     void run(std::istream& in);
     // Runs one line; returns false once the script has asked to quit.
     bool runLine(const std::string& line, int lineNumber = 0);
@@ -47,6 +51,7 @@ class ScriptRunner {
     Tower& tower(int index);
     Vec2 towerPoint(int index);
     Vec2 blockPoint(int index, int block);
+    void runFrames(int count);
     void tapAt(Vec2 screen);
     void clickButton(const std::string& handler, const std::string& argument);
 

@@ -4,11 +4,13 @@
 #include "board/Tower.h"
 #include "controller/M_Input.h"
 #include "feedback/M_Settings.h"
+#include "feedback/Refusals.h"
 #include "game/Labels.h"
 #include "game/M_Level.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
+#include "scene/StorageNote.h"
 
 namespace zel {
 
@@ -96,6 +98,24 @@ void levelJson(const M_Level& lv, ordered_json& out) {
     out["LevelNumber"] = lv.LevelNumber;
 }
 
+// The refusal shown now: why, and what refused (a tower by its place in the row, or the
+// handler of the refusing buttons); null when none shows.
+ordered_json refusalJson(const RefusalFeedback* feedback, const M_Input* input) {
+    if (!feedback || !feedback->shown()) return nullptr;
+    const RefusalFeedback::Shown& shown = *feedback->shown();
+    ordered_json out = {{"reason", refusalText(shown.reason).key},
+                        {"word", refusalText(shown.reason).word}};
+    if (!shown.button.empty()) out["button"] = shown.button;
+    if (shown.tower) {
+        int index = -1;
+        if (input)
+            for (std::size_t i = 0; i < input->TowerList.size(); ++i)
+                if (input->TowerList[i] == shown.tower) index = static_cast<int>(i);
+        out["tower"] = index;
+    }
+    return out;
+}
+
 // Every button a tap at its centre would reach, in drawing order, with that centre in pixels.
 ordered_json buttonsJson(const Scene& scene) {
     ordered_json buttons = ordered_json::array();
@@ -113,9 +133,7 @@ ordered_json buttonsJson(const Scene& scene) {
 }  // namespace
 
 Vec3 towerTouchPoint(const Tower& tower) {
-    const auto* collider = tower.gameObject().getComponent<BoxCollider>();
-    return collider ? tower.transform().transformPoint(collider->centre)
-                    : tower.transform().position();
+    return tower.touchPoint();
 }
 
 ordered_json stateSnapshot(Engine& engine) {
@@ -150,6 +168,8 @@ ordered_json stateSnapshot(Engine& engine) {
     screens["checkpoint"] = checkpoint;
     screens["skillBar"] = level && (shown(level->SkillBar) || shown(level->SkillBarFirst));
     screens["settings"] = settings && shown(settings->SettingsBar);
+    const StorageNote* note = engine.scene().findComponent<StorageNote>();
+    screens["storageNote"] = note && note->shown();
     out["screens"] = screens;
 
     ordered_json labels;
@@ -160,7 +180,11 @@ ordered_json stateSnapshot(Engine& engine) {
     labels["level"] = level ? textOf(level->LevelText) : "";
     labels["target"] = level ? textOf(level->levelInfo.TargetAmountText) : "";
     labels["finished"] = level ? textOf(level->FinishBlockAmountText) : "";
+    labels["storageNote"] = note ? note->text() : "";
+    const RefusalFeedback* refusals = RefusalFeedback::I;
+    labels["refusal"] = refusals && shown(refusals->word) ? textOf(refusals->wordText) : "";
     out["labels"] = labels;
+    out["refusal"] = refusalJson(refusals, input);
 
     std::string saveName = level && level->LevelObject ? level->saveFileName() : "";
     auto path = saveName.empty() ? std::nullopt : engine.files().pathOf(saveName);

@@ -1,6 +1,7 @@
 #include "WebApp.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -35,11 +36,30 @@ EngineConfig webEngineConfig(Vec2 screen) {
 }
 
 // Asks the page's storage script to write the data directory back to IndexedDB if the game
-// wrote, removed or renamed a file in it since the last time.
-void writeBackStorage() {
-    EM_ASM({
-        if (Module['zelWriteBack']) Module['zelWriteBack']();
-    });
+// wrote, removed or renamed a file in it since the last time; forced, also while a refused
+// write waits to be tried again.
+void writeBackStorage(bool force = false) {
+    EM_ASM(
+        {
+            if (Module['zelWriteBack']) Module['zelWriteBack']($0 != 0);
+        },
+        force);
+}
+
+// Hands what the page's storage script has to tell the player (another tab owns the storage,
+// the browser refuses it) to the game's files, which show it on screen once.
+void takePageStorageNote(Files& files) {
+    char* note = reinterpret_cast<char*>(EM_ASM_INT({
+        var text = Module['zelTakeStorageNote'] ? Module['zelTakeStorageNote']() : null;
+        if (!text) return 0;
+        var size = lengthBytesUTF8(text) + 1;
+        var at = _malloc(size);
+        stringToUTF8(text, at, size);
+        return at;
+    }));
+    if (!note) return;
+    files.notePlayer(note);
+    std::free(note);
 }
 
 const PageCanvas& opened(const PageCanvas& canvas) {
@@ -73,6 +93,7 @@ class WebApp {
         double dt = std::clamp((now - last_) / 1000.0, 0.0, 0.1);
         last_ = now;
         engine_.setScreenSize(canvas_.fitToPage());
+        takePageStorageNote(engine_.files());
         engine_.frame(dt);
         writeBackStorage();
     }
@@ -91,7 +112,7 @@ class WebApp {
         auto& app = *static_cast<WebApp*>(self);
         if (M_Level::I) M_Level::I->onFocusLost();
         app.engine_.prefs().flushIfChanged();
-        writeBackStorage();
+        writeBackStorage(true);
         return EM_FALSE;
     }
 
