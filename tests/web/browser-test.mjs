@@ -10,6 +10,7 @@ import { readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gameReady, launchChromium, phoneContext, PHONE, serve } from './browser.mjs';
+import { checkPageAsApp } from './app-checks.mjs';
 import { decodePng, pictureStats } from './png.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -181,6 +182,7 @@ try {
   await browser.close();
   server.close();
 }
+await checkPageAsApp(root, check);
 if (failures.length) {
   console.log(`${failures.length} browser check(s) failed`);
   process.exit(1);
