@@ -219,61 +219,106 @@ TEST(Coins, EffectsOverlapAndEachPaysItsOwnShare) {
     EXPECT_TRUE(s.level().coinEffects.empty());
 }
 
+// However the screen they fly on is left, early or late, the coins of a reward are all paid,
+// each flying coin its own share of it (a fail screen flies at most 100 coins).
 TEST(Coins, CoinsStillInTheAirArePaidWhenTheSceneGoes) {
     struct Case {
         const char* name;
         bool levelMode;
-        const char* leaveBy;  // "restartButton", "nextButton" or "quit"
+        int failScore;        // a lost game's fail screen with this score; 0: a reward of 100 flies
+        const char* leaveBy;  // "restartButton", "nextButton", "reload" or "quit"
+        double leaveAfter;    // seconds more the coins fly before the screen is left
+        int owed, flying;
     };
     const Case cases[] = {
         {.name = "RESTART at once on a lost game's fail screen",
          .levelMode = false,
-         .leaveBy = "restartButton"},
-        {.name = "NEXT while a reward still flies", .levelMode = true, .leaveBy = "nextButton"},
+         .failScore = 935,
+         .leaveBy = "restartButton",
+         .leaveAfter = 0.0,
+         .owed = 93,
+         .flying = 93},
+        {.name = "RESTART at once after a score of 20,000",
+         .levelMode = false,
+         .failScore = 20000,
+         .leaveBy = "restartButton",
+         .leaveAfter = 0.0,
+         .owed = 2000,
+         .flying = 100},
+        {.name = "RESTART once every coin of a score of 20,000 has landed",
+         .levelMode = false,
+         .failScore = 20000,
+         .leaveBy = "restartButton",
+         .leaveAfter = 2.5,
+         .owed = 2000,
+         .flying = 0},
+        {.name = "NEXT while a reward still flies",
+         .levelMode = true,
+         .failScore = 0,
+         .leaveBy = "nextButton",
+         .leaveAfter = 0.5,
+         .owed = 100,
+         .flying = 20},
         {.name = "REPLAY while a reward still flies",
          .levelMode = true,
-         .leaveBy = "restartButton"},
-        {.name = "the app quits while a reward still flies", .levelMode = false, .leaveBy = "quit"},
+         .failScore = 0,
+         .leaveBy = "restartButton",
+         .leaveAfter = 0.5,
+         .owed = 100,
+         .flying = 20},
+        {.name = "the scene reloaded by other means after a score of 20,000",
+         .levelMode = false,
+         .failScore = 20000,
+         .leaveBy = "reload",
+         .leaveAfter = 0.0,
+         .owed = 2000,
+         .flying = 100},
+        {.name = "the app quits after a score of 20,000",
+         .levelMode = false,
+         .failScore = 20000,
+         .leaveBy = "quit",
+         .leaveAfter = 0.0,
+         .owed = 2000,
+         .flying = 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto dir = std::make_shared<test::TempDir>();
-        int owed = 0, flying = 0;
         {
             FlowHarness h(c.levelMode, {}, 1, dir);
             h.setPrefs({{"MoneyAmount", 150}});
             h.begin();
             M_Level& level = h.level();
             if (c.levelMode) level.PlayButtonForLevelFake();
-            if (std::string(c.name).find("fail screen") != std::string::npos) {
-                level.ScoreInt = 935;
+            if (c.failScore > 0) {
+                level.ScoreInt = c.failScore;
                 level.IsFail = true;
                 h.seconds(3.9);
                 ASSERT_TRUE(test::shown(level.FailScreen));
-                owed = flying = 93;
             } else {
                 level.MoneyShowEffect(
                     100, Vec3(540, 960, 0), *level.coinCounterTarget(),
                     level.CheckPointScreens[0]->transform().parent()->gameObject(), 5);
-                h.seconds(0.5);
-                owed = 100;
-                flying = 20;
             }
-            ASSERT_EQ(h.coinsInFlight(), flying);
-            if (std::string(c.leaveBy) == "quit") {
+            h.seconds(c.leaveAfter);
+            ASSERT_EQ(h.coinsInFlight(), c.flying);
+            std::string leaveBy = c.leaveBy;
+            if (leaveBy == "quit") {
                 h.engine().shutdown();
             } else {
-                if (std::string(c.leaveBy) == "nextButton")
+                if (leaveBy == "nextButton")
                     level.nextButton();
-                else
+                else if (leaveBy == "restartButton")
                     level.restartButton();
+                else
+                    h.engine().requestReload();
                 h.frames(2);
                 EXPECT_EQ(h.coinsInFlight(), 0);
-                EXPECT_EQ(h.level().MoneyAmount, 150 + owed) << "the new scene shows them";
+                EXPECT_EQ(h.level().MoneyAmount, 150 + c.owed) << "the new scene shows them";
             }
         }
         test::Harness after(dir);
-        EXPECT_EQ(after.engine().prefs().getInt("MoneyAmount"), 150 + owed);
+        EXPECT_EQ(after.engine().prefs().getInt("MoneyAmount"), 150 + c.owed);
     }
 }
 

@@ -110,6 +110,52 @@ TEST(EngineLoop, PhasesVisitTheComponentsThatHaveThemWhileActive) {
     EXPECT_EQ(updateLater.updates, 120);
 }
 
+// Knowing that a class has no start of its own never keeps one of its components from
+// updating: not one made by another's start in a pass that learns something, not one inactive
+// at its first pass, and not one of a scene rebuilt after the class was learnt (the saved
+// game's autosave is such a component, made by the game manager's start).
+TEST(EngineLoop, AComponentWithoutStartUpdatesHoweverItJoins) {
+    struct UpdateOnly : Component {
+        int updates = 0;
+        void update() override { ++updates; }
+    };
+    struct StartOnly : Component {
+        void start() override {}
+    };
+    struct Maker : Component {
+        UpdateOnly* made = nullptr;
+        void start() override {
+            made = &scene().createObject("made").addComponent<UpdateOnly>();
+            // A class seen for the first time in the same pass: the pass learns about it.
+            scene().createObject("plain").addComponent<Component>();
+        }
+    };
+    test::Harness h;
+    Maker* maker = nullptr;
+    UpdateOnly* hiddenOne = nullptr;
+    GameObject* hidden = nullptr;
+    h.engine().loadScene([&](Scene& scene) {
+        scene.createObject("first").addComponent<UpdateOnly>();
+        scene.createObject("starter").addComponent<StartOnly>();
+        hidden = &scene.createObject("hidden");
+        hidden->setActive(false);
+        hiddenOne = &scene.createObject("late", &hidden->transform()).addComponent<UpdateOnly>();
+        maker = &scene.createObject("maker").addComponent<Maker>();
+    });
+    for (int scene = 0; scene < 3; ++scene) {
+        SCOPED_TRACE("scene " + std::to_string(scene + 1));
+        h.frames(3);
+        ASSERT_NE(maker->made, nullptr);
+        EXPECT_GE(maker->made->updates, 1);
+        EXPECT_EQ(hiddenOne->updates, 0);
+        hidden->setActive(true);
+        h.frames(2);
+        EXPECT_EQ(hiddenOne->updates, 2);
+        h.engine().requestReload();
+        h.frames(1);
+    }
+}
+
 // A component made while another's destruction takes effect (it may take the freed one's
 // place in memory) still runs.
 TEST(EngineLoop, AComponentMadeDuringADestructionRuns) {

@@ -112,6 +112,10 @@ TEST(GameData, RefusesDataThatCannotWork) {
          .file = "levels.json",
          .edit = [](json& j) { j["levels"][2]["Target"] = 40; },
          .mentions = "levels[2].Target"},
+        {.what = "both modes' level objects of one name (one saved game for both)",
+         .file = "game.json",
+         .edit = [](json& j) { j["scenes"]["levels"]["levelObjectName"] = "LevelObject"; },
+         .mentions = "scenes.levels.levelObjectName"},
         {.what = "missing field",
          .file = "game.json",
          .edit = [](json& j) { j["controller"].erase("perYpos"); },
@@ -232,7 +236,7 @@ TEST(GameData, TheLevelObjectsNameMustBeAPlainFileNameOfItsOwn) {
         const char* mentions;  // empty: the name is taken
     };
     const Case cases[] = {
-        {.name = "LevelObject", .mentions = ""},
+        {.name = "LevelObjectLevels", .mentions = ""},
         {.name = "Level_2-b", .mentions = ""},
         {.name = std::string(64, 'L'), .mentions = ""},
         {.name = std::string(65, 'L'), .mentions = "at most 64 characters, not 65"},

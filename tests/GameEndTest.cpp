@@ -6,6 +6,7 @@
 #include "platform/Camera.h"
 #include "platform/TweenAnimation.h"
 #include "support/FlowFixture.h"
+#include "support/SaveFiles.h"
 
 namespace zel {
 namespace {
@@ -403,6 +404,29 @@ TEST(GameEnd, EndScreensFollowAfterTheirPauseWithTheirCoins) {
     }
 }
 
+// Points scored after the last autosave are the game's too: the end of the game stores its
+// bests, so the next game shows the best the end screen showed.
+TEST(GameEnd, TheBestsAreStoredWhenTheGameEnds) {
+    for (bool won : {false, true}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        FlowHarness h(true);
+        h.setPrefs({{"HighScore", 2000}, {"BestFinishScore", 1}});
+        playLevel(h);
+        M_Level& level = h.level();
+        level.ScoreInt = 2500;
+        level.FinishBlockAmount = 3;
+        (won ? level.IsSuccess : level.IsFail) = true;
+        h.frames(1);
+        EXPECT_EQ(h.pref("HighScore"), 2500);
+        EXPECT_EQ(h.pref("BestFinishScore"), 3);
+
+        level.restartButton();
+        h.frames(2);
+        EXPECT_EQ(h.level().HighScoreInt, 2500);
+        EXPECT_EQ(h.level().FinishBlockAmountBest, 3);
+    }
+}
+
 TEST(GameEnd, NextAndRestartReloadTheScene) {
     struct Case {
         const char* button;
@@ -435,7 +459,7 @@ TEST(GameEnd, NextAndRestartReloadTheScene) {
         EXPECT_EQ(finished[0].args["score"], 1000);
         EXPECT_TRUE(finished[0].args["score"].is_number_float());
         EXPECT_EQ(finished[0].args["level"], "Level 005") << "the level just played";
-        EXPECT_EQ(h.engine().files().exists("LevelObject.json"), c.saveKept);
+        EXPECT_EQ(h.engine().files().exists(test::saveFileOf(true)), c.saveKept);
         EXPECT_TRUE(h.engine().reloadPending());
 
         h.frames(2);

@@ -6,6 +6,7 @@
 #include "game/LevelInfo.h"
 #include "game/Limits.h"
 #include "support/FlowFixture.h"
+#include "support/SaveFiles.h"
 
 namespace zel {
 namespace {
@@ -352,7 +353,7 @@ TEST(GameStart, SavedGameSkipsTheStartScreen) {
         SCOPED_TRACE(levelMode);
         FlowHarness h(levelMode);
         h.engine().files().write(
-            "LevelObject.json",
+            test::saveFileOf(levelMode),
             R"({"LevelName":"LevelObject","TowerAmount":3,"FinishBlockAmount":0,"ScoreInt":0,)"
             R"("CheckPoints":[false,false,false],"BlockInfos":[{"BlockAmount":1,"BlockYPos":)"
             R"([0.42],"BlockNumber":[2]},{"BlockAmount":0,"BlockYPos":[],"BlockNumber":[]},)"
@@ -368,7 +369,7 @@ TEST(GameStart, SavedGameSkipsTheStartScreen) {
         EXPECT_FALSE(h.towers().empty());
         EXPECT_EQ(h.eventsNamed(Analytics::kGameStarted).size(), 1u);
         // The file stays until the game ends.
-        EXPECT_TRUE(h.engine().files().exists("LevelObject.json"));
+        EXPECT_TRUE(h.engine().files().exists(test::saveFileOf(levelMode)));
     }
 }
 

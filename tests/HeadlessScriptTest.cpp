@@ -14,6 +14,7 @@
 #include "support/PlayHarness.h"
 #include "support/Program.h"
 #include "support/ReadFile.h"
+#include "support/SaveFiles.h"
 
 namespace zel {
 namespace {
@@ -156,7 +157,7 @@ TEST(HeadlessScript, GameInProgressSurvivesTheProgramEnding) {
     ASSERT_EQ(played.size(), 1u);
     ASSERT_GT(played[0]["ScoreInt"].get<int>(), 0);
     ASSERT_LT(played[0]["LevelWaveCounter"].get<int>(), 12) << "a wave was played";
-    std::string onDisk = readFile(data.path() / "LevelObject.json");
+    std::string onDisk = readFile(data.path() / test::saveFileOf(true));
 
     std::string output = runProgram(dataDir, kScripts / "restart.txt");
     std::string savefile = output.substr(0, output.find('\n'));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "game/Limits.h"
 #include "support/SkillScene.h"
 
 namespace zel {
@@ -51,6 +52,17 @@ TEST(InTowerMerge, MergesTheLowestPairAQuarterSecondApartUntilNoneIsLeft) {
         for (int i = 0; i < tower.blockCount(); ++i)
             EXPECT_NEAR(s.heights(0)[i], SkillScene::slotY(i), 1e-4f);
     }
+}
+
+// A merge adds to the score by the one sum that stops at the score's limit, whichever merge it
+// is: a drop's chain or a tower's chain after a skill.
+TEST(InTowerMerge, TheScoreStopsAtItsLimit) {
+    SkillScene s(Board{{3, 3, 3}, {}, {}});
+    s.level().ScoreInt = limits::kMaxScore - 1;
+    s.tower(0).invoke("CheckMerge", 0.0f);
+    s.seconds(1.0);
+    EXPECT_EQ(SkillScene::BoardNumbers(s.tower(0)), (std::vector<int>{4, 3}));
+    EXPECT_EQ(s.level().ScoreInt, limits::kMaxScore);
 }
 
 TEST(InTowerMerge, EveryBlockHopsIntoTheSlotOfItsIndex) {

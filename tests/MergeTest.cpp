@@ -3,6 +3,7 @@
 // fill bar's frozen look.
 #include <gtest/gtest.h>
 
+#include "game/Limits.h"
 #include "platform/TweenAnimation.h"
 #include "support/ControllerFixture.h"
 #include "support/PlayHarness.h"
@@ -62,6 +63,16 @@ TEST(Merge, EqualBlocksBecomeOneBlockAtTheEndOfTheDescent) {
     EXPECT_FALSE(b.tower(1).TowerTask);
     b.frames(1);
     EXPECT_EQ(b.countObjectsNamed("Block"), 3);
+}
+
+// The score stops at its limit (a tower's chain after a skill: InTowerMergeTest).
+TEST(Merge, ADropsChainStopsTheScoreAtItsLimit) {
+    ControllerBoard b{{1, 3}, {2, 3}};
+    b.level().ScoreInt = limits::kMaxScore - 1;
+    dropOnto(b, 0, 1);
+    mergeTimes(b, 1);
+    EXPECT_EQ(b.numbers(1), (Numbers{2, 4}));
+    EXPECT_EQ(b.level().ScoreInt, limits::kMaxScore);
 }
 
 TEST(Merge, ChainSlidesOnWithCombosThatScoreDouble) {

@@ -1,5 +1,6 @@
 // Seeded random play of the real game: hundreds of short games of every command a player or a
-// script can give, with the game's invariants checked at every physics step.
+// script can give, in sessions of several games with the program closed and opened again, with
+// the game's invariants checked at every physics step.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +15,7 @@ constexpr int kRuns = 25;
 constexpr int kCommands = 300;
 
 void playSeeds(bool levelMode, std::uint32_t firstSeed) {
-    int games = 0, quiet = 0;
+    int games = 0, quiet = 0, reopened = 0;
     for (std::uint32_t seed = firstSeed; seed < firstSeed + kRuns; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         // Every other player has coins for the skills.
@@ -22,13 +23,17 @@ void playSeeds(bool levelMode, std::uint32_t firstSeed) {
                                                           .commands = kCommands,
                                                           .levelMode = levelMode,
                                                           .dataDir = {},
-                                                          .coins = seed % 2 ? 2000 : 0});
+                                                          .coins = seed % 2 ? 2000 : 0,
+                                                          .reopens = true});
         EXPECT_TRUE(report.findings.empty()) << report.describe();
         games += report.gamesStarted;
         quiet += report.quietChecks;
+        reopened += report.reopened;
     }
-    // The play reaches what it is meant to look at: whole games, and boards at rest.
+    // The play reaches what it is meant to look at: sessions of whole games, the program
+    // closed and opened again, and boards at rest.
     EXPECT_GE(games, 2 * kRuns);
+    EXPECT_GE(reopened, kRuns);
     EXPECT_GE(quiet, kRuns);
 }
 
@@ -65,6 +70,9 @@ TEST(RandomPlay, TheCheckerSeesABrokenGame) {
         {.name = "coins below zero",
          .breakIt = [](test::FlowHarness& h) { h.level().MoneyAmount = -5; },
          .finding = "coins below zero"},
+        {.name = "an autosave that stopped",
+         .breakIt = [](test::FlowHarness&) { LevelSaveSystem::I->setEnabled(false); },
+         .finding = "not saved within one save period"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,7 +84,7 @@ TEST(RandomPlay, TheCheckerSeesABrokenGame) {
         h.seconds(0.5);
         ASSERT_TRUE(checker.findings().empty()) << checker.findings()[0].what;
         c.breakIt(h);
-        h.seconds(2.0);
+        h.seconds(6.0);
         ASSERT_FALSE(checker.findings().empty());
         EXPECT_NE(checker.findings()[0].what.find(c.finding), std::string::npos)
             << checker.findings()[0].what;

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "support/PlainUser.h"
 #include "support/PlayHarness.h"
 #include "support/ReadFile.h"
+#include "support/SaveFiles.h"
 
 namespace zel {
 namespace {
@@ -31,7 +35,8 @@ using nlohmann::ordered_json;
 using test::PlayHarness;
 using test::TempDir;
 
-const char* const kSaveName = "LevelObject.json";
+// The endless mode's saved game (each mode keeps its own: SaveHarness::saveName).
+const std::string kSaveName = test::saveFileOf(false);
 
 // Slot heights of the shipped controller.
 float slot(int k) {
@@ -82,8 +87,9 @@ class SaveHarness : public PlayHarness {
   public:
     SaveHarness(bool levelMode, const std::optional<std::string>& saveFile,
                 std::shared_ptr<const GameData> data = nullptr)
-        : PlayHarness(std::make_shared<TempDir>(), levelMode, 1, std::move(data)) {
-        if (saveFile) engine().files().write(kSaveName, *saveFile);
+        : PlayHarness(std::make_shared<TempDir>(), levelMode, 1, std::move(data)),
+          saveName(test::saveFileOf(levelMode)) {
+        if (saveFile) engine().files().write(saveName, *saveFile);
         frames(1);
     }
     explicit SaveHarness(bool levelMode, std::shared_ptr<const GameData> data = nullptr)
@@ -95,11 +101,13 @@ class SaveHarness : public PlayHarness {
             return l.level == Log::Level::Warning && l.text == "Saved";
         }));
     }
-    std::string file() { return engine().files().read(kSaveName).value_or(""); }
+    std::string file() { return engine().files().read(saveName).value_or(""); }
     json savedJson() { return json::parse(file()); }
     LevelSaveSystem& saver() { return *LevelSaveSystem::I; }
     M_Input& input() { return *M_Input::I; }
     M_Level& level() { return *M_Level::I; }
+
+    const std::string saveName;
 };
 
 // Every block of the saved board stands in its slot and nothing is missing or doubled.
@@ -303,6 +311,9 @@ TEST(Autosave, WaitsWhileABlockIsLiftedFlyingOrMerging) {
     ASSERT_NE(h.input().Block_.get(), nullptr) << "the 2 is lifted";
     int held = h.saves();
     EXPECT_FALSE(h.saver().saveIfAllowed());
+    // The step's flag is written before the step's press is handled: a move it began counts.
+    h.input().isSaveAvailable = true;
+    EXPECT_FALSE(h.saver().saveIfAllowed()) << "a block lifted since the step began";
     h.level().onQuit();
     EXPECT_EQ(h.saves(), held);
     h.frames(30);
@@ -323,6 +334,29 @@ TEST(Autosave, WaitsWhileABlockIsLiftedFlyingOrMerging) {
     expectSettledBoard(save, 3);
     EXPECT_EQ(save["BlockInfos"][1]["BlockNumber"], json({3}));
     EXPECT_GT(save["ScoreInt"].get<int>(), 0);
+}
+
+// A block still rising with a wave or settling into its slot holds the save back, also after
+// the wave's routine has ended: a save never records a block between two slots.
+TEST(Autosave, WaitsForBlocksStillMovingIntoTheirSlots) {
+    auto data = dataWith([](GameData& d) { d.save.perTime = 0.0f; });
+    SavedGame game{.towers = {{{slot(0), 1}, {slot(1), 2}}, {{slot(0), 2}}, {{slot(0), 3}}}};
+    SaveHarness h(false, game.toJson().dump(), data);
+    h.frames(3);
+    Tower& tower = *h.input().TowerList[0]->getComponent<Tower>();
+    GameObject& block = tower.blockAt(1)->gameObject();
+    block.transform().setLocalPosition(Vec3(0.0f, slot(1) - 0.3f, 0.0f));
+    tower.settleBlock(block);
+    ASSERT_TRUE(tower.blocksRising());
+    int held = h.saves();
+    EXPECT_FALSE(h.saver().saveIfAllowed());
+    while (tower.blocksRising()) {
+        h.frames(1);
+        EXPECT_EQ(h.saves(), held) << "a save while a block settles";
+    }
+    h.frames(1);
+    EXPECT_EQ(h.saves(), held + 1);
+    expectSettledBoard(h.savedJson(), 4);
 }
 
 // A phone game keeps the last move when it is put aside or closed, whatever the period.
@@ -488,14 +522,332 @@ TEST(SavedGame, UnusableFileIsKeptAsideAndANewGameStarts) {
         } else {
             EXPECT_TRUE(state["towers"].empty());
         }
-        EXPECT_EQ(h.engine().files().read("LevelObject.json.broken").value_or("<none>"), file);
-        EXPECT_TRUE(h.log().contains(std::string(kSaveName) + ": "));
+        EXPECT_EQ(h.engine().files().read(h.saveName + ".broken").value_or("<none>"), file);
+        EXPECT_TRUE(h.log().contains(h.saveName + ": "));
         EXPECT_TRUE(h.log().contains(c.named)) << h.log().lines().back().text;
 
         if (!c.levelMode) h.script("button PlayButton 1\nframes 3\n");
         if (c.levelMode) h.script("button PlayButtonForLevelFake\nframes 3\n");
         expectSettledBoard(h.savedJson(), 9);
     }
+}
+
+// --- Sessions: games one after another in one run of the program, as a player plays them ---
+
+// A player's session through the headless commands: plays merges, loses or wins, goes on by
+// the end screen's controls, and checks each game as it goes and when it ends.
+class Session {
+  public:
+    Session(bool levelMode, std::shared_ptr<const GameData> data = nullptr)
+        : levelMode_(levelMode), data_(std::move(data)), dir_(std::make_shared<TempDir>()) {
+        open();
+    }
+
+    // The program ends (it saves what it may) and starts again on the same data folder.
+    void restartProgram() {
+        run("quit\n");
+        h_.reset();
+        open();
+    }
+
+    PlayHarness& h() { return *h_; }
+    json state() { return h_->state(); }
+    std::string run(const std::string& lines) {
+        std::string out = h_->script(lines);
+        EXPECT_EQ(h_->lastErrors, "") << lines;
+        return out;
+    }
+    std::optional<json> savedGame() {
+        json saved = json::parse(run("savefile\n"));
+        if (saved.is_null()) return std::nullopt;
+        return saved;
+    }
+    json prefs() { return json::parse(run("prefs\n")); }
+
+    // A new game from the start screen.
+    void play() {
+        json before = state();
+        ASSERT_TRUE(before["screens"]["start"]) << "a new game starts at the start screen";
+        ASSERT_EQ(before["ScoreInt"], 0);
+        ASSERT_EQ(before["FinishBlockAmount"], 0);
+        if (levelMode_) {
+            ASSERT_EQ(before["LevelWaveCounter"], wavesOfLevel(before["LevelNumber"]))
+                << "a fresh level, not a resumed one";
+            run("button PlayButtonForLevelFake\nframes 3\n");
+        } else {
+            ASSERT_TRUE(before["towers"].empty()) << "no board of an earlier game";
+            run("button PlayButton 1\nframes 3\n");
+        }
+        ASSERT_TRUE(state()["isGameStarted"]);
+        expectSavedAsShown("a new board is saved at once");
+    }
+
+    // Up to count merges: a block dropped on its twin where two tops are equal, otherwise a
+    // move that uncovers a twin of another tower's top, otherwise a move to the lowest tower.
+    // Stops when the game ends. Returns the merges made.
+    int merge(int count) {
+        int made = 0;
+        for (int moves = 0; made < count && moves < 40; ++moves) {
+            json s = settle();
+            if (s["isGameEnded"]) break;
+            auto [from, to] = nextMove(s);
+            if (from < 0) break;
+            if (tops(s)[from] == tops(s)[to]) ++made;
+            run("tap-tower " + std::to_string(from) + "\nwait 0.3\ntap-tower " +
+                std::to_string(to) + "\n");
+        }
+        settle();
+        return made;
+    }
+
+    // Waves called one after another until a tower overflows.
+    void lose() {
+        for (int i = 0; i < 60 && !state()["IsFail"]; ++i) run("button NewSetButton\nwait 0.6\n");
+        ASSERT_TRUE(state()["IsFail"]);
+    }
+
+    // The game in progress was saved within one save period of the last moment it could be.
+    void expectSavedWithinAPeriod() {
+        settle();
+        run("wait " + std::to_string(GameData::shipped().save.perTime + 0.05) + "\n");
+        expectSavedAsShown("saved within one save period");
+    }
+
+    // The game has ended: its file is gone at once, its bests are stored, and the end screen
+    // follows. Returns which end screen it is ("fail" or "success").
+    std::string endOfGame() {
+        run("frames 1\n");
+        json s = state();
+        EXPECT_TRUE(s["isGameEnded"]);
+        EXPECT_FALSE(savedGame()) << "a finished game is never resumed";
+        best_ = std::max(best_, s["ScoreInt"].get<int>());
+        bestFinished_ = std::max(bestFinished_, s["FinishBlockAmount"].get<int>());
+        json p = prefs();
+        EXPECT_EQ(p.value("HighScore", 0), best_) << "the session's best score";
+        EXPECT_EQ(p.value("BestFinishScore", 0), bestFinished_) << "the session's best count";
+        run("wait 4\n");
+        s = state();
+        EXPECT_EQ(s["HighScoreInt"], best_);
+        if (s["screens"]["success"]) return "success";
+        EXPECT_TRUE(s["screens"]["fail"]);
+        return "fail";
+    }
+
+    // One of the end screen's controls, and the new scene it reloads.
+    void goOnBy(const std::string& handler) {
+        run("button " + handler + "\nframes 2\n");
+        json s = state();
+        EXPECT_EQ(s["HighScoreInt"], best_) << "the best is shown in the next game";
+        EXPECT_EQ(s["FinishBlockAmountBest"], bestFinished_);
+    }
+
+    int best() const { return best_; }
+
+  private:
+    void open() {
+        h_ = std::make_unique<PlayHarness>(dir_, levelMode_, 3, data_);
+        h_->frames(1);
+    }
+
+    int wavesOfLevel(const json& levelNumber) {
+        const auto& table = (data_ ? *data_ : GameData::shipped()).levelTable;
+        return table[levelNumber.get<std::size_t>() % table.size()].Wave;
+    }
+
+    // Runs frames until nothing moves, no block is lifted and no wave is being placed.
+    json settle() {
+        json s = state();
+        for (int i = 0; i < 60; ++i) {
+            if (!s["lifted"].is_null() && !s["isBlockTask"]) {
+                run("tap-tower " + std::to_string(s["lifted"]["tower"].get<int>()) + "\n");
+            } else if (s["isGameEnded"] || (!s["isBlockTask"] && !s["MergeTime"] &&
+                                            !s["NewSetAnim"] && s["isSaveAvailable"])) {
+                return s;
+            }
+            run("frames 10\n");
+            s = state();
+        }
+        return s;
+    }
+
+    // Each tower's top number (0: empty).
+    static std::vector<int> tops(const json& s) {
+        std::vector<int> out;
+        for (const json& tower : s["towers"])
+            out.push_back(tower["blocks"].empty() ? 0 : tower["blocks"].back()["n"].get<int>());
+        return out;
+    }
+
+    // The move merge() makes next: from one tower to another with room; -1 when none.
+    static std::pair<int, int> nextMove(const json& s) {
+        const json& towers = s["towers"];
+        int n = static_cast<int>(towers.size());
+        std::vector<int> top = tops(s);
+        auto size = [&](int t) { return static_cast<int>(towers[t]["blocks"].size()); };
+        auto room = [&](int t) { return size(t) < towers[t]["height"].get<int>(); };
+        auto below = [&](int t) {
+            return size(t) > 1 ? towers[t]["blocks"][size(t) - 2]["n"].get<int>() : 0;
+        };
+        for (int a = 0; a < n; ++a)
+            for (int b = 0; b < n; ++b)
+                if (a != b && top[a] != 0 && top[a] == top[b] && room(b)) return {a, b};
+        for (int a = 0; a < n; ++a)
+            for (int b = 0; b < n; ++b)
+                for (int c = 0; c < n; ++c)
+                    if (a != b && c != a && c != b && top[a] != 0 && room(b) && below(a) != 0 &&
+                        below(a) == top[c])
+                        return {a, b};
+        int from = -1, to = -1;
+        for (int t = 0; t < n; ++t)
+            if (top[t] != 0 && (from < 0 || size(t) > size(from))) from = t;
+        for (int t = 0; t < n; ++t)
+            if (t != from && room(t) && (to < 0 || size(t) < size(to))) to = t;
+        return from < 0 || to < 0 ? std::pair{-1, -1} : std::pair{from, to};
+    }
+
+    // Each tower's numbers from the bottom, as shown, and as the saved file holds them.
+    static std::vector<std::vector<int>> shownBoard(const json& s) {
+        std::vector<std::vector<int>> board;
+        for (const json& tower : s["towers"]) {
+            board.emplace_back();
+            for (const json& block : tower["blocks"]) board.back().push_back(block["n"]);
+        }
+        return board;
+    }
+    static std::vector<std::vector<int>> savedBoard(const json& saved) {
+        std::vector<std::vector<int>> board;
+        for (const json& tower : saved["BlockInfos"]) {
+            std::vector<std::pair<float, int>> blocks;
+            for (std::size_t k = 0; k < tower["BlockNumber"].size(); ++k)
+                blocks.emplace_back(tower["BlockYPos"][k], tower["BlockNumber"][k]);
+            std::sort(blocks.begin(), blocks.end());
+            board.emplace_back();
+            for (const auto& block : blocks) board.back().push_back(block.second);
+        }
+        return board;
+    }
+
+    void expectSavedAsShown(const std::string& what) {
+        json s = state();
+        std::optional<json> saved = savedGame();
+        ASSERT_TRUE(saved) << what;
+        EXPECT_EQ(savedBoard(*saved), shownBoard(s)) << what;
+        EXPECT_EQ((*saved)["ScoreInt"], s["ScoreInt"]) << what;
+        EXPECT_EQ((*saved)["FinishBlockAmount"], s["FinishBlockAmount"]) << what;
+        // Saved and stored together: the best so far is in the preferences.
+        EXPECT_EQ(prefs().value("HighScore", 0), std::max(best_, s["ScoreInt"].get<int>())) << what;
+    }
+
+    bool levelMode_;
+    std::shared_ptr<const GameData> data_;
+    std::shared_ptr<TempDir> dir_;
+    std::unique_ptr<PlayHarness> h_;
+    int best_ = 0;
+    int bestFinished_ = 0;
+};
+
+// Endless games one after another: each saves as it goes, keeps the session's best and ends
+// for good; the second is left when the program closes and resumed when it opens again.
+TEST(Session, EndlessGamesEachSaveKeepTheBestAndNeverComeBackLost) {
+    Session session(false);
+    for (int game = 1; game <= 3; ++game) {
+        SCOPED_TRACE("game " + std::to_string(game));
+        session.play();
+        EXPECT_GT(session.merge(3), 0);
+        session.expectSavedWithinAPeriod();
+        if (game == 2) {
+            session.restartProgram();
+            EXPECT_TRUE(session.state()["isGameStarted"]) << "the game in progress resumes";
+            session.merge(2);
+            session.expectSavedWithinAPeriod();
+        }
+        session.lose();
+        EXPECT_EQ(session.endOfGame(), "fail");
+        session.goOnBy("restartButton");
+    }
+    EXPECT_GT(session.best(), 0);
+    // A reload of the program after the last lost game finds the start screen too.
+    session.restartProgram();
+    EXPECT_TRUE(session.state()["screens"]["start"]);
+    EXPECT_FALSE(session.state()["isGameStarted"]);
+}
+
+// Levels one after another, on a table whose goal is one block of 3: each lost level is
+// played again by RESTART, each won one by REPLAY or NEXT; every game saves as it goes and
+// none comes back once it has ended.
+TEST(Session, LevelGamesByRestartReplayAndNextEachSaveAndNeverComeBackLost) {
+    auto data = std::make_shared<GameData>(GameData::shipped());
+    LevelInfo::LevelParams level = data->levelTable[0];
+    level.Target = 3;
+    level.TargetAmount = 1;
+    level.StartWith = 1;
+    data->levelTable = {level};
+    Session session(true, data);
+    std::set<std::string> used;
+    for (int game = 1; game <= 10 && used.size() < 3; ++game) {
+        SCOPED_TRACE("game " + std::to_string(game));
+        int levelNumber = session.state()["LevelNumber"];
+        session.play();
+        if (used.count("restartButton")) {
+            session.merge(30);
+        } else {
+            session.lose();
+        }
+        if (!session.state()["isGameEnded"]) session.lose();
+        std::string screen = session.endOfGame();
+        std::string control = screen == "fail"       ? "restartButton"
+                              : used.count("replay") ? "nextButton"
+                                                     : "replay";
+        session.goOnBy(control == "replay" ? "restartButton" : control);
+        used.insert(control);
+        EXPECT_EQ(session.state()["LevelNumber"], levelNumber + (control == "nextButton"));
+    }
+    EXPECT_EQ(used, (std::set<std::string>{"restartButton", "replay", "nextButton"}));
+}
+
+// The two modes on one data folder: each keeps its own game in progress, and an endless game
+// saved under the name both modes once shared is still found by the endless mode.
+TEST(Session, EachModeKeepsItsOwnGameOnOneDataFolder) {
+    auto dir = std::make_shared<TempDir>();
+    auto playFor = [&](bool levelMode, const std::string& start) {
+        PlayHarness h(dir, levelMode, 5);
+        h.frames(1);
+        h.script(start + "\nframes 3\ntap-tower 0\ntap-tower 1\nwait 6\nquit\n");
+        return h.state();
+    };
+    auto resumed = [&](bool levelMode) {
+        PlayHarness h(dir, levelMode, 5);
+        h.frames(1);
+        return h.state();
+    };
+    auto numbers = [](const json& s) {
+        json out = json::array();
+        for (const json& tower : s["towers"]) {
+            json blocks = json::array();
+            for (const json& b : tower["blocks"]) blocks.push_back(b["n"]);
+            out.push_back(blocks);
+        }
+        return out;
+    };
+    json endless = playFor(false, "button PlayButton 1");
+    EXPECT_TRUE(std::filesystem::exists(dir->path() / "LevelObject.json"))
+        << "the endless game keeps the name both modes once shared";
+
+    json levelStart = resumed(true);
+    EXPECT_TRUE(levelStart["screens"]["start"]) << "the level mode does not take the endless game";
+    EXPECT_EQ(levelStart["labels"]["level"], "LEVEL 1");
+    EXPECT_EQ(levelStart["ScoreInt"], 0);
+    json level = playFor(true, "button PlayButtonForLevelFake");
+
+    json endlessAgain = resumed(false);
+    EXPECT_TRUE(endlessAgain["isGameStarted"]);
+    EXPECT_EQ(numbers(endlessAgain), numbers(endless));
+    EXPECT_EQ(endlessAgain["ScoreInt"], endless["ScoreInt"]);
+    json levelAgain = resumed(true);
+    EXPECT_TRUE(levelAgain["isGameStarted"]);
+    EXPECT_FALSE(levelAgain["screens"]["start"]);
+    EXPECT_EQ(numbers(levelAgain), numbers(level));
+    EXPECT_EQ(levelAgain["LevelWaveCounter"], level["LevelWaveCounter"]);
 }
 
 TEST(SavedGame, ARecordPastTheSizeLimitIsNotWrittenAndTheFileOnDiskStays) {

@@ -54,6 +54,8 @@ class Tower : public Component, public TowerData {
     bool isMergingAfterSkill() const { return skillChain_; }
     // A block of the tower still hops or falls into its slot after a skill.
     bool blocksSettling() const;
+    // A block of the tower still rises with a wave or settles into its slot.
+    bool blocksRising() const;
 
     // The Block of entry i of Blocks, or nullptr.
     Block* blockAt(int index) const;

@@ -100,6 +100,12 @@ void Tower::NewSetTower(float Avarage, bool helpSet) {
     }
 }
 
+bool Tower::blocksRising() const {
+    for (int i = 0; i < blockCount(); ++i)
+        if (const Block* block = blockAt(i); block && block->restTween.isActive()) return true;
+    return false;
+}
+
 int Tower::indexOf(const GameObject& block) const {
     for (int i = 0; i < blockCount(); ++i)
         if (Blocks[static_cast<std::size_t>(i)].get() == &block) return i;

@@ -13,7 +13,6 @@
 #include "controller/WaveBarColors.h"
 #include "feedback/MySoundSystem.h"
 #include "feedback/Shake.h"
-#include "game/Limits.h"
 #include "game/M_Level.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -109,9 +108,7 @@ void M_Input::mergeAway(Block& top, const Handle<GameObject>& bottom) {
     top.BlockFinishCheck();
     MySoundSystem::PlaySound("Merge");
     if (M_Level* level = wired(M_Level::I, "M_Level to score a merge"))
-        level->ScoreInt =
-            limits::addHeld(level->ScoreInt, ComboInt > 1 ? 2 * top.BlockNumber : top.BlockNumber,
-                            0, limits::kMaxScore);
+        level->addScore(ComboInt > 1 ? 2 * top.BlockNumber : top.BlockNumber);
     if (bottom) scene().destroy(*bottom);
 }
 

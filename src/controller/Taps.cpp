@@ -66,7 +66,7 @@ void M_Input::fillBoardDef() {
     def.mergedInto = [](int number) {
         Shake::requestOnMainCamera();
         MySoundSystem::PlaySound("Merge");
-        if (M_Level::I) M_Level::I->ScoreInt += number;
+        if (M_Level::I) M_Level::I->addScore(number);
     };
     setBoardDef(std::move(def));
 }

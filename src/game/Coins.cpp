@@ -158,20 +158,34 @@ void M_Level::MoneyShowEffect(int Amount, Vec3 startPos, GameObject& endPos,
     startRoutine(watchLandings(*this, effect));
 }
 
-void M_Level::PayCoinsInFlight() {
+int M_Level::takeCoinsInFlight() {
     int owed = 0;
     for (const auto& effect : coinEffects) {
         for (CoinFlight& flight : effect->coins) {
             if (flight.finished) continue;
             flight.finished = true;
-            owed += effect->divide;
+            // Each coin carries its own share: a big reward flies in fewer coins than it pays.
+            owed = limits::addHeld(owed, flight.value, 0, limits::kMaxCoins);
             if (GameObject* coin = flight.coin.get()) {
                 engine().tweens().kill(*coin);
                 scene().destroy(*coin);
             }
         }
     }
-    if (owed > 0) MoneyFunc(owed);
+    return owed;
+}
+
+void M_Level::PayCoinsInFlight() {
+    if (int owed = takeCoinsInFlight(); owed > 0) MoneyFunc(owed);
+}
+
+void M_Level::settleCoinsInFlight() {
+    int owed = takeCoinsInFlight();
+    coinEffects.clear();
+    if (owed <= 0) return;
+    // The scene is going, labels and skill buttons with it: only the balance is stored.
+    MoneyAmount = limits::addHeld(MoneyAmount, owed, -limits::kMaxCoins, limits::kMaxCoins);
+    engine().prefs().setInt("MoneyAmount", MoneyAmount);
 }
 
 void M_Level::onApplicationQuit() {

@@ -84,6 +84,9 @@ void M_Level::update() {
         FinishBlockAmountBest = FinishBlockAmount;
         write(FinishBlockAmountBestText, FinishBlockAmountBest);
     }
+    // Once the game has ended the autosave stores nothing: the bests are stored here, also
+    // the points of a merge chain that lands after the end.
+    if (IsScreen) storeBests();
 
     if (LevelSystem) {
         write(levelInfo.TargetAmountText,

@@ -142,11 +142,8 @@ void M_Level::awake() {
 }
 
 void M_Level::onDestroy() {
-    // Coins still in flight must not land on a game manager that is gone.
-    for (const auto& effect : coinEffects)
-        for (const CoinFlight& flight : effect->coins)
-            if (GameObject* coin = flight.coin.get()) engine().tweens().kill(*coin);
-    coinEffects.clear();
+    // Coins still in flight must not land on a game manager that is gone; they are paid.
+    settleCoinsInFlight();
     if (I == this) I = nullptr;
 }
 

@@ -98,6 +98,14 @@ class M_Level : public Component, public GameModeFlags, public GameManagerData {
     // "Level " and the one-based level number with at least three digits.
     std::string levelName() const;
 
+    // --- Score (game/Score.cpp) ---
+    // Adds a merge's points to the score, which stops at its limit.
+    void addScore(int points);
+    // Stores the score and the finished count where they are the best; the per-frame step
+    // does it once the game has ended (during a game the autosave stores them; it stops at the
+    // end, and the end screen shows them as the bests).
+    void storeBests();
+
     // --- Coins (game/Coins.cpp) ---
     void MoneyFunc(int unit);
     // startPos is a screen point in pixels (origin bottom left; z unused): the coins appear there
@@ -109,8 +117,12 @@ class M_Level : public Component, public GameModeFlags, public GameManagerData {
     static Vec3 screenPositionOf(const GameObject& element);
     // Where flying coins land: the first child of the coin counter (MoneyText's parent).
     GameObject* coinCounterTarget() const;
-    // Pays at once every coin still in flight, as if it had landed (before the scene goes).
+    // Pays at once every coin still in flight, its whole share, as if it had landed (before
+    // the scene goes).
     void PayCoinsInFlight();
+    // The same when the game manager itself goes (a scene reload however it was asked for):
+    // the balance is stored, nothing is shown.
+    void settleCoinsInFlight();
 
     // One flying coin and one running coin-flight effect (run-time state).
     struct CoinFlight {
@@ -149,6 +161,8 @@ class M_Level : public Component, public GameModeFlags, public GameManagerData {
     std::string saveFileName() const;
 
   private:
+    // Lands every coin still in flight at once; returns the coins they carry.
+    int takeCoinsInFlight();
     // Rebuilds the level object's saved game if there is one that can be resumed.
     bool resumeSavedGame();
     // Checkpoint i of kCheckpoints, reached for the first time this game: its banner shows

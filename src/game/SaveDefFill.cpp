@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "board/Tower.h"
 #include "controller/M_Input.h"
 #include "game/Checkpoints.h"
 #include "game/Limits.h"
@@ -14,6 +15,18 @@
 #include "platform/Wiring.h"
 
 namespace zel {
+
+namespace {
+
+// A wave's rise or a settle still carries a block of the board to its slot.
+bool blocksRising(const M_Input& input) {
+    for (const Handle<GameObject>& object : input.TowerList)
+        if (const Tower* tower = object ? object->getComponent<Tower>() : nullptr)
+            if (tower->blocksRising()) return true;
+    return false;
+}
+
+}  // namespace
 
 // Each manager may be missing from the scene: the hooks read them as they stand when asked.
 void fillSaveDef() {
@@ -24,8 +37,14 @@ void fillSaveDef() {
         if (!input || !level) return false;
         // Blocks stand in their slots only once a merge chain and a rising wave have settled.
         bool boardAtRest = input->isSaveAvailable && !input->MergeTime && !input->NewSetAnim;
+        // isSaveAvailable is written at the start of each physics step, before the step's
+        // press is handled: a lift or a drop that the step began shows only in the live flags
+        // (until the next step, which a pause may hold off).
+        boardAtRest = boardAtRest && input->isAvailable && !input->isBlockTask;
         // A skill takes blocks out of their towers and drops others into the gaps.
         boardAtRest = boardAtRest && !input->SkillPart && !input->skillMovesUnderWay();
+        // The blocks a wave lifted stand in their new slots only once their rise has ended.
+        boardAtRest = boardAtRest && !blocksRising(*input);
         return boardAtRest && !level->IsFail && !level->IsSuccess && !level->IsScreen;
     };
     def.recordCounters = [](LevelType& record) {

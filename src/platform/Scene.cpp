@@ -108,9 +108,9 @@ bool Scene::passive(std::type_index type) const {
 // Visits each live, active and enabled component of the list, a snapshot by count:
 // components added during the pass wait for the next one. (The lists hold no destroyed
 // component: they leave when their destruction takes effect.) visit returns true when it has
-// learnt that the component's class lacks this step; the class's components then leave.
+// learnt that the component's class lacks this step; the pass returns whether it learnt any.
 template <class Visit>
-void Scene::visit(std::vector<Component*>& list, std::unordered_set<std::type_index>& lacking,
+bool Scene::visit(std::vector<Component*>& list, std::unordered_set<std::type_index>& lacking,
                   Visit visit) {
     std::size_t n = list.size();
     bool learnt = false;
@@ -122,15 +122,22 @@ void Scene::visit(std::vector<Component*>& list, std::unordered_set<std::type_in
             learnt = true;
         }
     }
-    if (learnt) std::erase_if(list, [&](Component* c) { return lacking.count(typeid(*c)) > 0; });
+    return learnt;
+}
+
+// The components of the classes that lack a step leave that step's list.
+void Scene::dropLacking(std::vector<Component*>& list,
+                        const std::unordered_set<std::type_index>& lacking) {
+    std::erase_if(list, [&](Component* c) { return lacking.count(typeid(*c)) > 0; });
 }
 
 void Scene::runFixedUpdates() {
-    visit(fixedUpdating_, noFixedUpdate_, [](Component& c) {
+    bool learnt = visit(fixedUpdating_, noFixedUpdate_, [](Component& c) {
         if (!c.started_) return false;
         c.fixedUpdate();
         return !c.hasFixedUpdate_;
     });
+    if (learnt) dropLacking(fixedUpdating_, noFixedUpdate_);
 }
 
 void Scene::runApplicationQuit() {
@@ -151,14 +158,18 @@ void Scene::runStartsAndUpdates() {
         c.start();
         return !c.hasStart_;
     });
-    // Started components, and those of classes with nothing to start, update or step, are
-    // done with the start list.
+    // A component leaves the start list once it has started, even one of a class without a
+    // start of its own: until then it may not update or step. Only those of classes with
+    // nothing to start, update or step leave unstarted. (Knowing that a class lacks start must
+    // not drop its components that have not started yet: one added while a pass learns, or
+    // inactive at its first pass, would never update.)
     std::erase_if(starting_, [&](Component* c) { return c->started_ || passive(typeid(*c)); });
-    visit(updating_, noUpdate_, [](Component& c) {
+    bool learnt = visit(updating_, noUpdate_, [](Component& c) {
         if (!c.started_) return false;
         c.update();
         return !c.hasUpdate_;
     });
+    if (learnt) dropLacking(updating_, noUpdate_);
 }
 
 void Scene::finishDestroy(GameObject& object) {

@@ -98,14 +98,18 @@ class Scene {
     // Classes with none of start, update and fixedUpdate.
     bool passive(std::type_index type) const;
     template <class Visit>
-    void visit(std::vector<Component*>& list, std::unordered_set<std::type_index>& lacking,
+    bool visit(std::vector<Component*>& list, std::unordered_set<std::type_index>& lacking,
                Visit visit);
+    static void dropLacking(std::vector<Component*>& list,
+                            const std::unordered_set<std::type_index>& lacking);
 
     Engine& engine_;
     std::vector<std::shared_ptr<GameObject>> objects_;
     // The components each frame phase visits, in creation order: the first call of a step on
     // a component whose class lacks it teaches the scene that the class lacks it, and then
-    // the class's components leave that list (and new ones never join it).
+    // the class's components leave that list (and new ones never join it); the start list
+    // keeps each component until it has started. What is learnt holds for the program's
+    // life, across scene reloads.
     std::vector<Component*> starting_;
     std::vector<Component*> updating_;
     std::vector<Component*> fixedUpdating_;

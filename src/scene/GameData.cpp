@@ -202,6 +202,11 @@ void readGame(GameData& d, const fs::path& dir) {
     const json& scenes = r.at(root, "scenes", "scenes");
     d.endless = readScene(r, scenes, "endless");
     d.levels = readScene(r, scenes, "levels");
+    // Each mode keeps its own saved game, in the file named after its level object.
+    if (d.levels.levelObjectName == d.endless.levelObjectName)
+        r.fail("scenes.levels.levelObjectName",
+               "must differ from scenes.endless.levelObjectName (\"" + d.endless.levelObjectName +
+                   "\"): each mode keeps its own saved game");
     d.controller = readController(r, root);
     d.tower = readTower(r, root);
     d.levelSettings = readLevelSettings(r, root);

@@ -24,7 +24,8 @@
 namespace zel {
 
 // The flags of one scene (endless or levels) and the name of its level object, which names
-// the saved-game file.
+// the saved-game file: each scene's own (the endless scene's is the name both once shared, so
+// an endless game saved then is still found).
 struct SceneFlags : GameModeFlags {
     std::string levelObjectName = "LevelObject";
 };

@@ -14,6 +14,11 @@
 // - no file was found unusable and moved aside;
 // - the next game starts with the stored coins, resumes the stored board, score and finished
 //   count, removes the temporary files the kill left, and warns of nothing (but "Saved").
+// Within a run the player plays a session: games lost or won and gone on from by RESTART, NEXT
+// or REPLAY. After every game of it:
+// - the ended game's saved file is gone and the preferences hold its bests;
+// - the next game starts afresh (never the ended one resumed), with the stored bests;
+// - a game in progress has been saved within a save period (and a little) of its start.
 // Now and then a lane starts a fresh player, so that first starts are killed too.
 // Each lane plays on its own data directory, one after another; lanes run side by side. With two
 // lanes or more, the last lane plays two games at once on its directory, as two windows would:
@@ -77,6 +82,8 @@ struct Totals {
     std::atomic<int> resumed{0};
     std::atomic<int> leftovers{0};
     std::atomic<long> reports{0};
+    std::atomic<int> gamesEnded{0};
+    std::atomic<int> gamesAfterAnEnd{0};
     std::mutex mutex;
     std::vector<std::string> findings;
 
@@ -413,6 +420,75 @@ void checkKept(const std::vector<std::string>& lines, const Stored& after,
     }
 }
 
+// The games of one run, as its reports show them: each report is the preferences, the saved
+// file and the state after one command.
+void checkSession(const std::vector<std::string>& lines, std::vector<std::string>& problems,
+                  Totals& totals) {
+    const double saveWithin = zel::GameData::shipped().save.perTime + 2.0;
+    json prefs = json::object(), saved, previous;
+    bool lateReported = false;
+    bool afterAnEnd = false;  // a game ended, and the next has not been seen yet
+    double startedAt = -1.0;
+    for (const std::string& text : lines) {
+        json line = json::parse(text, nullptr, false);
+        if (line.is_discarded()) continue;
+        if (line.is_null() || line.contains("LevelName")) {
+            saved = line;
+            continue;
+        }
+        if (!line.contains("towers")) {
+            prefs = line;
+            continue;
+        }
+        const json& state = line;
+        bool ended = state.value("isGameEnded", false);
+        bool running = state.value("isGameStarted", false) && !ended;
+        double time = state.value("time", 0.0);
+        // A scene just rebuilt has not run its start yet: neither a start screen nor a game.
+        bool sceneStarted = state.value("isGameStarted", false) ||
+                            state.value("screens", json::object()).value("start", false);
+        bool wasEnded = previous.is_object() && previous.value("isGameEnded", false);
+        bool wasRunning =
+            previous.is_object() && previous.value("isGameStarted", false) && !wasEnded;
+        previous = state;
+        if (!prefs.is_object() || prefs.empty()) continue;  // the first state: nothing yet
+        if (ended && !wasEnded) {
+            totals.gamesEnded++;
+            afterAnEnd = true;
+        }
+        if (ended && state.value("IsScreen", false)) {
+            if (!saved.is_null())
+                problems.push_back("an ended game's saved file is still there: " +
+                                   saved.dump().substr(0, 200));
+            if (prefValue(prefs, "HighScore") < state.value("HighScoreInt", 0) ||
+                prefValue(prefs, "BestFinishScore") < state.value("FinishBlockAmountBest", 0))
+                problems.push_back("an ended game's bests (" +
+                                   std::to_string(state.value("HighScoreInt", 0)) + ", " +
+                                   std::to_string(state.value("FinishBlockAmountBest", 0)) +
+                                   ") are not stored: " + prefs.dump());
+        }
+        if (afterAnEnd && !ended && sceneStarted) {
+            afterAnEnd = false;
+            totals.gamesAfterAnEnd++;
+            if (state.value("ScoreInt", 0) != 0 || state.value("FinishBlockAmount", 0) != 0)
+                problems.push_back("the game after an ended one came back: " +
+                                   state.dump().substr(0, 300));
+            if (state.value("HighScoreInt", -1) != prefValue(prefs, "HighScore"))
+                problems.push_back("the game after an ended one shows the best " +
+                                   std::to_string(state.value("HighScoreInt", -1)) + ", " +
+                                   std::to_string(prefValue(prefs, "HighScore")) + " stored");
+        }
+        if (running && !wasRunning) startedAt = time;
+        if (!running) startedAt = -1.0;
+        if (running && startedAt >= 0.0 && time - startedAt > saveWithin && saved.is_null() &&
+            !lateReported) {
+            lateReported = true;
+            problems.push_back("a game in progress for " + std::to_string(time - startedAt) +
+                               " s of game time has no saved file");
+        }
+    }
+}
+
 // A second game on the lane's directory, played on a thread of its own from the moment the
 // first is up until its own kill.
 struct SecondGame {
@@ -482,6 +558,9 @@ void runLane(const Options& options, int lane, const fs::path& dir, Totals& tota
         // Of two games on the directory, the one that owned it is held to what it reported.
         bool secondOwned = second.started && !wasSecond(secondErrFile);
         checkKept(secondOwned ? second.lines : lines, after, problems, totals);
+        // Each game's own session, as it saw its files.
+        checkSession(lines, problems, totals);
+        if (second.started) checkSession(second.lines, problems, totals);
         checkQuiet(errFile, problems);
         if (second.started) {
             totals.sharedRuns++;
@@ -585,12 +664,12 @@ int main(int argc, char** argv) {
     int kills = std::min(options.kills, totals.kills.load());
     std::printf(
         "kill-test: %d games killed (%d ended before their kill), %d files checked, %d "
-        "saved games resumed, %ld lines of stored values read, %d temporary files left "
-        "by kills, %d runs of two games on one directory (the second told %d times), in %.0f "
-        "s\n",
+        "saved games resumed, %d games ended and %d started after an ended one, %ld lines "
+        "of stored values read, %d temporary files left by kills, %d runs of two games on one "
+        "directory (the second told %d times), in %.0f s\n",
         kills, totals.exitedBeforeKill.load(), totals.filesChecked.load(), totals.resumed.load(),
-        totals.reports.load(), totals.leftovers.load(), totals.sharedRuns.load(),
-        totals.secondsTold.load(), seconds);
+        totals.gamesEnded.load(), totals.gamesAfterAnEnd.load(), totals.reports.load(),
+        totals.leftovers.load(), totals.sharedRuns.load(), totals.secondsTold.load(), seconds);
     if (!totals.findings.empty()) {
         std::printf("kill-test: %zu FINDINGS, kept in %s\n", totals.findings.size(),
                     dir.string().c_str());

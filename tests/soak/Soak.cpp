@@ -1,8 +1,11 @@
-// The soak: the random-play driver plays many whole games of the real scene, with the game's
-// invariants checked after every physics step; after each run the saved game it left is
-// restored in a fresh engine and must equal the file; every fourth run plays two games at once
-// on one data directory, and what is stored must be what the one that owned it kept. Built
-// with the sanitizers by scripts/soak, which reports games, steps and findings.
+// The soak: the random-play driver plays many whole games of the real scene, a session of
+// several games a run (the program closed and opened again now and then), with the game's
+// invariants checked after every physics step: among them that the game in progress was saved
+// within one save period, and that an ended game is never resumed and leaves its bests stored.
+// After each run the saved game it left is restored in a fresh engine and must equal the file;
+// every fourth run plays two games at once on one data directory, and what is stored must be
+// what the one that owned it kept. Built with the sanitizers by scripts/soak, which reports
+// games, steps and findings.
 //   soak GAMES [FIRST_SEED]
 #include <cstdio>
 #include <cstdlib>
@@ -32,10 +35,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+fs::path saveFileOf(const fs::path& data, bool levelMode) {
+    return data /
+           LevelSaveSystem::fileNameFor(GameData::shipped().scene(levelMode).levelObjectName);
+}
+
 // Why the game restored from the saved file differs from the file, or "".
 std::string restoreProblem(const fs::path& data, bool levelMode) {
-    fs::path file =
-        data / LevelSaveSystem::fileNameFor(GameData::shipped().scene(levelMode).levelObjectName);
+    fs::path file = saveFileOf(data, levelMode);
     if (!fs::exists(file)) return "";
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
@@ -101,7 +108,7 @@ std::string sharedProblem(const fs::path& data, const test::RandomPlayReport& a,
 }
 
 int soak(int games, std::uint32_t firstSeed) {
-    int played = 0, runs = 0, restores = 0, shared = 0;
+    int played = 0, ended = 0, reopened = 0, runs = 0, restores = 0, shared = 0;
     long steps = 0;
     std::vector<std::string> findings;
     for (std::uint32_t seed = firstSeed; played < games; ++seed, ++runs) {
@@ -113,6 +120,7 @@ int soak(int games, std::uint32_t firstSeed) {
         test::RandomPlayReport report;
         // Every fourth run, a second game of the same mode plays at once on the same directory.
         if (runs % 4 == 3) {
+            config.reopens = false;
             test::RandomPlayConfig other = config;
             other.seed = seed + 100000;
             std::latch bothStarted(2);
@@ -134,12 +142,14 @@ int soak(int games, std::uint32_t firstSeed) {
             report = test::randomPlay(config);
         }
         played += std::max(1, report.gamesStarted);
+        ended += report.gamesEnded;
+        reopened += report.reopened;
         steps += report.physicsSteps;
         if (!report.findings.empty())
             findings.push_back("seed " + std::to_string(seed) + ":\n" + report.describe());
         if (std::string problem = restoreProblem(dir.path(), config.levelMode); !problem.empty())
             findings.push_back("seed " + std::to_string(seed) + ": " + problem);
-        else if (fs::exists(dir.path() / "LevelObject.json"))
+        else if (fs::exists(saveFileOf(dir.path(), config.levelMode)))
             ++restores;
         if (runs % 100 == 99)
             std::fprintf(stderr, "soak: %d games, %ld steps, %zu findings so far\n", played, steps,
@@ -147,9 +157,11 @@ int soak(int games, std::uint32_t firstSeed) {
     }
     for (const std::string& f : findings) std::printf("soak: FINDING %s\n", f.c_str());
     std::printf(
-        "soak: %d games in %d runs (seeds %u to %u), %d runs of two games on one directory, "
-        "%ld physics steps, %d restored saves equal to their files, %zu findings\n",
-        played, runs, firstSeed, firstSeed + runs - 1, shared, steps, restores, findings.size());
+        "soak: %d games (%d ended) in %d runs (seeds %u to %u), the program opened again %d "
+        "times, %d runs of two games on one directory, %ld physics steps, %d restored saves "
+        "equal to their files, %zu findings\n",
+        played, ended, runs, firstSeed, firstSeed + runs - 1, reopened, shared, steps, restores,
+        findings.size());
     return findings.empty() ? 0 : 1;
 }
 

@@ -1,6 +1,7 @@
 #include "RandomPlay.h"
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <set>
@@ -15,6 +16,8 @@
 #include "board/Tower.h"
 #include "controller/M_Input.h"
 #include "game/M_Level.h"
+#include "levels/LevelSaveSystem.h"
+#include "levels/LevelType.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "scene/PlayScene.h"
@@ -32,6 +35,9 @@ constexpr double kWaveRoutineSeconds = 1.5;
 // The highest block number the game may show in a tower.
 constexpr int kHighestNumber = 15;
 constexpr float kMoved = 1e-4f;
+// How long saving must have been allowed before a missing save counts, and how late a save may
+// be: a few physics steps and frames.
+constexpr double kSaveSlack = 0.1;
 constexpr std::size_t kMaxFindings = 50;
 
 // Checks at every physics step of the scene it is in; it outlives scene reloads.
@@ -69,6 +75,9 @@ std::string name(const GameObject* block) {
 }  // namespace
 
 void InvariantChecker::attach(Engine& engine) {
+    // A new engine has a log of its own.
+    logEngine_ = &engine;
+    logLinesSeen_ = 0;
     GameObject& object = engine.scene().createObject("InvariantProbe");
     object.keepAcrossReloads();
     object.addComponent<InvariantProbe>().checker = this;
@@ -82,6 +91,90 @@ void InvariantChecker::report(Engine& engine, const std::string& what) {
 void InvariantChecker::check(Engine& engine) {
     checkAlways(engine);
     checkQuiet(engine);
+    checkAutosave(engine);
+}
+
+// The start sequence of a new game manager has run once its level object is there: a game
+// after an ended one starts afresh, and every game starts with the stored bests.
+void InvariantChecker::checkNewGameManager(Engine& engine, M_Level& level) {
+    if (managerChecked_ || !level.LevelObject) return;
+    managerChecked_ = true;
+    if (previousEnded_ && (level.ScoreInt != 0 || level.FinishBlockAmount != 0))
+        report(engine, "the game after an ended one came back with a score of " +
+                           std::to_string(level.ScoreInt) + " and " +
+                           std::to_string(level.FinishBlockAmount) + " finished");
+    const Prefs& prefs = engine.prefs();
+    if (level.HighScoreInt != prefs.getInt("HighScore") ||
+        level.FinishBlockAmountBest != prefs.getInt("BestFinishScore"))
+        report(engine, "a new game shows the bests " + std::to_string(level.HighScoreInt) +
+                           " and " + std::to_string(level.FinishBlockAmountBest) +
+                           ", the stored ones are " + std::to_string(prefs.getInt("HighScore")) +
+                           " and " + std::to_string(prefs.getInt("BestFinishScore")));
+}
+
+// A game that has ended is gone from the data folder, and its bests are stored.
+void InvariantChecker::checkEndedGame(Engine& engine, M_Level& level) {
+    if (engine.files().exists(level.saveFileName()))
+        report(engine,
+               "the game has ended and its saved game " + level.saveFileName() + " is still there");
+    const Prefs& prefs = engine.prefs();
+    if (prefs.getInt("HighScore") < level.HighScoreInt ||
+        prefs.getInt("BestFinishScore") < level.FinishBlockAmountBest)
+        report(engine, "the game has ended with the bests " + std::to_string(level.HighScoreInt) +
+                           " and " + std::to_string(level.FinishBlockAmountBest) +
+                           ", the stored ones are " + std::to_string(prefs.getInt("HighScore")) +
+                           " and " + std::to_string(prefs.getInt("BestFinishScore")));
+}
+
+// While the board of a running game may be saved, the last save is never older than the
+// autosave's period (and a little).
+void InvariantChecker::checkAutosave(Engine& engine) {
+    double now = engine.time().time();
+    const auto& lines = engine.log().lines();
+    if (logEngine_ != &engine || logLinesSeen_ > lines.size()) {
+        logEngine_ = &engine;
+        logLinesSeen_ = 0;
+    }
+    for (; logLinesSeen_ < lines.size(); ++logLinesSeen_)
+        if (lines[logLinesSeen_].text == "Saved") lastSave_ = now;
+
+    const M_Level* level = M_Level::I;
+    const M_Input* input = M_Input::I;
+    const LevelSaveSystem* save = LevelSaveSystem::I;
+    // A game that does not own its data folder saves into its own view of it, silently: its
+    // save shows as the autosave's counter starting again.
+    if (save && !engine.files().storing() && save->timeCounter < lastCounter_) lastSave_ = now;
+    lastCounter_ = save ? save->timeCounter : 0.0f;
+    bool running = level && input && input->isGameStarted && !input->isGameEnded && !ended_;
+    if (!running || !save || !save->saveAllowed()) {
+        saveAllowedSince_ = -1.0;
+        return;
+    }
+    if (saveAllowedSince_ < 0.0) saveAllowedSince_ = now;
+    if (now - saveAllowedSince_ < kSaveSlack || saveLateReported_) return;
+    if (now - lastSave_ > save->perTime + kSaveSlack) {
+        saveLateReported_ = true;
+        report(engine,
+               "the game in progress was not saved within one save period: the last save "
+               "was " +
+                   std::to_string(now - lastSave_) + " s ago, the period is " +
+                   std::to_string(save->perTime) + " s");
+    }
+}
+
+void InvariantChecker::checkReopened(Engine& engine, std::optional<int> savedScore) {
+    const M_Level* level = M_Level::I;
+    const M_Input* input = M_Input::I;
+    if (!level || !input) return;
+    // In level mode a new level stands behind its start screen, started and at a score of 0.
+    bool resumed = input->isGameStarted && (level->ScoreInt != 0 || !level->LevelSystem);
+    if (savedScore && !input->isGameStarted)
+        report(engine, "the saved game was not resumed when the program opened again");
+    if (savedScore && input->isGameStarted && level->ScoreInt != *savedScore)
+        report(engine, "the resumed game's score is " + std::to_string(level->ScoreInt) +
+                           ", the saved one " + std::to_string(*savedScore));
+    if (!savedScore && resumed)
+        report(engine, "a game came back when the program opened again, with nothing saved");
 }
 
 void InvariantChecker::checkAlways(Engine& engine) {
@@ -92,6 +185,8 @@ void InvariantChecker::checkAlways(Engine& engine) {
     // A new game manager is a new game: its score starts afresh.
     if (game_.get() != level) {
         game_ = level;
+        previousEnded_ = ended_;
+        managerChecked_ = false;
         started_ = false;
         ended_ = false;
         liveBlocks_ = -1;
@@ -100,6 +195,7 @@ void InvariantChecker::checkAlways(Engine& engine) {
         stillSince_ = engine.time().time();
         waveRoutineSince_ = -1.0;
     }
+    checkNewGameManager(engine, *level);
     if (!input->isGameStarted) {
         liveBlocks_ = -1;
         return;
@@ -108,10 +204,14 @@ void InvariantChecker::checkAlways(Engine& engine) {
         started_ = true;
         ++gamesStarted_;
         score_ = level->ScoreInt;
+        // A new board is saved at once, a resumed one a period after it is rebuilt.
+        lastSave_ = engine.time().time();
+        saveLateReported_ = false;
     }
     if (input->isGameEnded && !ended_) {
         ended_ = true;
         ++gamesEnded_;
+        checkEndedGame(engine, *level);
     }
 
     if (level->ScoreInt < score_)
@@ -283,11 +383,14 @@ const std::vector<std::string> kButtons = {
 
 class Driver {
   public:
-    Driver(Engine& engine, std::uint32_t seed) : engine_(engine), rng_(seed) {}
+    Driver(Engine& engine, std::uint32_t seed, bool reopens)
+        : engine_(&engine), rng_(seed), reopens_(reopens) {}
+    // The program was opened again: its new engine.
+    void drive(Engine& engine) { engine_ = &engine; }
 
     // The next command lines to play.
     std::vector<std::string> next() {
-        nlohmann::json state = nlohmann::json::parse(stateSnapshot(engine_).dump());
+        nlohmann::json state = nlohmann::json::parse(stateSnapshot(*engine_).dump());
         const auto& screens = state["screens"];
         bool screen = screens["start"].get<bool>() || screens["fail"].get<bool>() ||
                       screens["success"].get<bool>() || screens["pause"].get<bool>();
@@ -310,6 +413,7 @@ class Driver {
                                     uniform(0, static_cast<int>(kButtons.size()) - 1))]};
         if (pick < 96) return tapListedButton(state);
         if (pick < 98) return {"focus-lost"};
+        if (pick < 99) return {reopens_ ? "#reopen" : "state"};
         return {"state"};
     }
 
@@ -327,7 +431,7 @@ class Driver {
     }
 
     Vec2 randomPoint() {
-        Vec2 size = engine_.screenSize();
+        Vec2 size = engine_->screenSize();
         return {uniformFloat(0.0f, size.x), uniformFloat(0.0f, size.y)};
     }
 
@@ -385,8 +489,9 @@ class Driver {
         return {"press " + point(c), "release", "frames 2"};
     }
 
-    Engine& engine_;
+    Engine* engine_;
     std::mt19937 rng_;
+    bool reopens_;
 };
 
 void playFingerTap(Engine& engine, const std::string& line) {
@@ -398,6 +503,21 @@ void playFingerTap(Engine& engine, const std::string& line) {
     for (int i = 0; i < 100; ++i) {
         engine.frame();
         if (!engine.input().changesWaitingForSteps()) break;
+    }
+}
+
+// The score of the saved game in the data folder, if there is one.
+std::optional<int> savedScore(const std::filesystem::path& dataDir, bool levelMode) {
+    std::string name =
+        LevelSaveSystem::fileNameFor(GameData::shipped().scene(levelMode).levelObjectName);
+    std::ifstream in(dataDir / name, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        return levelTypeFromJson(nlohmann::json::parse(text.str())).ScoreInt;
+    } catch (const std::exception&) {
+        return std::nullopt;
     }
 }
 
@@ -417,51 +537,74 @@ RandomPlayReport randomPlay(const RandomPlayConfig& config,
     engineConfig.echoLog = false;
 
     RandomPlayReport report;
-    {
-        Engine engine(engineConfig);
-        if (afterStart) afterStart();
-        if (config.coins > 0) engine.prefs().setInt("MoneyAmount", config.coins);
-        bool levelMode = config.levelMode;
-        engine.loadScene(
-            [levelMode](Scene& scene) { buildPlayScene(scene, levelMode, GameData::shipped()); });
-        engine.frame();
-        InvariantChecker checker;
-        checker.attach(engine);
-        std::ostringstream out, err;
-        ScriptRunner runner(engine, out, err);
-        Driver driver(engine, config.seed);
-
-        for (int i = 0; i < config.commands; ++i) {
-            int first = static_cast<int>(report.commands.size());
-            for (const std::string& line : driver.next()) {
-                checker.setCommand(static_cast<int>(report.commands.size()));
-                report.commands.push_back(line);
-                if (line.rfind("#finger", 0) == 0) {
-                    playFingerTap(engine, line);
-                } else {
-                    runner.runLine(line, static_cast<int>(report.commands.size()));
-                }
-            }
-            // What a script prints must be one JSON line a state.
-            std::istringstream printed(out.str());
-            for (std::string l; std::getline(printed, l);) {
-                if (l.empty()) continue;
-                if (!nlohmann::json::accept(l))
-                    report.findings.push_back({engine.time().fixedStepCount(), first,
-                                               "the state is not JSON: " + l.substr(0, 80)});
-            }
-            out.str("");
-            err.str("");
+    bool levelMode = config.levelMode;
+    InvariantChecker checker;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<ScriptRunner> runner;
+    std::ostringstream out, err;
+    // Opens the program on the data folder: its engine, the play scene's first frame, the
+    // checker's probe and a script runner.
+    auto open = [&] {
+        engine = std::make_unique<Engine>(engineConfig);
+        if (report.reopened == 0) {
+            if (afterStart) afterStart();
+            // The player's coins, as an earlier session left them.
+            if (config.coins > 0) engine->prefs().setInt("MoneyAmount", config.coins);
         }
-        engine.shutdown();
-        for (const Finding& f : checker.findings()) report.findings.push_back(f);
-        report.gamesStarted = checker.gamesStarted();
-        report.gamesEnded = checker.gamesEnded();
-        report.quietChecks = checker.quietChecks();
-        report.physicsSteps = engine.time().fixedStepCount();
-        report.stored = engine.files().storing();
-        report.finalPrefs = engine.prefs().toJson();
+        engine->loadScene(
+            [levelMode](Scene& scene) { buildPlayScene(scene, levelMode, GameData::shipped()); });
+        engine->frame();
+        checker.attach(*engine);
+        runner = std::make_unique<ScriptRunner>(*engine, out, err);
+    };
+    // Closes the program as its headless front end does: the game saved where it may be, the
+    // preferences written.
+    auto close = [&] {
+        if (M_Level::I) M_Level::I->onQuit();
+        engine->shutdown();
+        report.physicsSteps += engine->time().fixedStepCount();
+        report.stored = engine->files().storing();
+        report.finalPrefs = engine->prefs().toJson();
+        runner.reset();
+        engine.reset();
+    };
+
+    open();
+    Driver driver(*engine, config.seed, config.reopens);
+    for (int i = 0; i < config.commands; ++i) {
+        int first = static_cast<int>(report.commands.size());
+        for (const std::string& line : driver.next()) {
+            checker.setCommand(static_cast<int>(report.commands.size()));
+            report.commands.push_back(line);
+            if (line == "#reopen") {
+                close();
+                std::optional<int> saved = savedScore(engineConfig.dataDir, levelMode);
+                open();
+                driver.drive(*engine);
+                checker.checkReopened(*engine, saved);
+                ++report.reopened;
+            } else if (line.rfind("#finger", 0) == 0) {
+                playFingerTap(*engine, line);
+            } else {
+                runner->runLine(line, static_cast<int>(report.commands.size()));
+            }
+        }
+        // What a script prints must be one JSON line a state.
+        std::istringstream printed(out.str());
+        for (std::string l; std::getline(printed, l);) {
+            if (l.empty()) continue;
+            if (!nlohmann::json::accept(l))
+                report.findings.push_back({engine->time().fixedStepCount(), first,
+                                           "the state is not JSON: " + l.substr(0, 80)});
+        }
+        out.str("");
+        err.str("");
     }
+    close();
+    for (const Finding& f : checker.findings()) report.findings.push_back(f);
+    report.gamesStarted = checker.gamesStarted();
+    report.gamesEnded = checker.gamesEnded();
+    report.quietChecks = checker.quietChecks();
     return report;
 }
 

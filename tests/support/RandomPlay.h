@@ -1,14 +1,16 @@
 // Random play of the real game, headless. A seeded driver sends the game every kind of command a
 // player or a script can: taps on towers and blocks, drags, raw pointer and finger events, every
 // button handler whether its button is shown or not, taps on the buttons the snapshot lists,
-// waits, putting the app aside. An invariant checker looks at the game after every physics step
-// and reports what it finds broken. The same seed plays the same game.
+// waits, putting the app aside, closing the program and opening it again. An invariant checker
+// looks at the game after every physics step and reports what it finds broken. A run is a
+// session of several games, one after another. The same seed plays the same games.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,11 @@ struct Finding {
 //   or lifted); a block off every tower and not lifted is gone within a few seconds (a merge's
 //   partner, a finished block); blocks appear only while a wave is placed; the score never falls
 //   within a game; coins never negative; counters finite and in range;
+// - the game in progress was saved within one save period of the moment it could be (while the
+//   board may be saved, the last "Saved" is never older than the period and a little);
+// - when a game ends, its saved game is gone and the preferences hold its bests; a game manager
+//   after an ended game (a reload by RESTART, REPLAY or NEXT) starts afresh with the stored
+//   bests;
 // - once the board of a running game has been quiet for a while (nothing moving, no block
 //   lifted, no finger down): every block in the slot of its place in the stack, no two equal
 //   neighbours in a tower, no tower reserved, no move,
@@ -48,6 +55,9 @@ class InvariantChecker {
     void attach(Engine& engine);
     // The command now being played, recorded with each finding.
     void setCommand(int index) { command_ = index; }
+    // The program was closed and opened again on the same data folder: the game resumed is
+    // the one saved (its score), or none when none was saved.
+    void checkReopened(Engine& engine, std::optional<int> savedScore);
 
     const std::vector<Finding>& findings() const { return findings_; }
     int gamesStarted() const { return gamesStarted_; }
@@ -58,6 +68,9 @@ class InvariantChecker {
     void report(Engine& engine, const std::string& what);
     void checkAlways(Engine& engine);
     void checkQuiet(Engine& engine);
+    void checkAutosave(Engine& engine);
+    void checkNewGameManager(Engine& engine, M_Level& level);
+    void checkEndedGame(Engine& engine, M_Level& level);
     bool boardMoved(Engine& engine);
 
     std::vector<Finding> findings_;
@@ -75,14 +88,30 @@ class InvariantChecker {
     bool waveRecently_ = false;
     double stillSince_ = 0.0;
     double waveRoutineSince_ = -1.0;
+    // The session: whether the game before this manager's ended, and its manager's start has
+    // been checked; the autosave's last "Saved" (read from the log) and how long saving has
+    // been allowed.
+    bool previousEnded_ = false;
+    bool managerChecked_ = false;
+    std::size_t logLinesSeen_ = 0;
+    const Engine* logEngine_ = nullptr;
+    double lastSave_ = 0.0;
+    float lastCounter_ = 0.0f;
+    double saveAllowedSince_ = -1.0;
+    bool saveLateReported_ = false;
 };
 
 struct RandomPlayConfig {
     std::uint32_t seed = 1;
-    int commands = 400;  // commands sent before the driver stops
+    // Commands sent before the driver stops. Now and then one closes the program and opens it
+    // again on the same data folder, as a player closes the app or reloads the page.
+    int commands = 400;
     bool levelMode = false;
     std::filesystem::path dataDir;  // empty: a fresh temporary directory
     int coins = 0;                  // the player's coins at the start (skills cost coins)
+    // Whether the driver may close the program and open it again (not while another game
+    // plays on the same folder: what it read back would race with that game's writes).
+    bool reopens = true;
 };
 
 struct RandomPlayReport {
@@ -92,6 +121,7 @@ struct RandomPlayReport {
     int gamesStarted = 0;
     int gamesEnded = 0;
     int quietChecks = 0;
+    int reopened = 0;  // times the program was closed and opened again
     long physicsSteps = 0;
     // Whether the game owned its data directory and stored what it did, and its preferences
     // as it ended.

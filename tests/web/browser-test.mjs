@@ -1,7 +1,9 @@
 // The web build played in headless Chromium on a phone-sized touch screen: PLAY and two tower
 // taps with real touch events make the first board's cascade; the sound switch is turned off;
 // the page is hidden and pauses the game; after a reload the preferences (coins, high score,
-// switches) and the saved game are found again. A screenshot must show a real picture.
+// switches) and the saved game are found again; a move, and the page reloaded a second later,
+// finds the move; a lost game, then RESTART, shows a fresh start screen, also after a reload.
+// A screenshot must show a real picture.
 //
 //   node browser-test.mjs [BUILD_WEB_DIR] [SCREENSHOT.png]
 import { readFileSync } from 'node:fs';
@@ -127,13 +129,55 @@ try {
   check(reopened.MoneyAmount === (prefsBefore.MoneyAmount ?? 0) &&
         reopened.HighScoreInt === (prefsBefore.HighScore ?? 0),
         `the stored coins (${reopened.MoneyAmount}) and high score (${reopened.HighScoreInt}) are shown`);
-  if (savedBefore === 'null') {
-    console.log('note: the game wrote no saved game before the reload');
-  } else {
-    const resumed = await waitForState('the resumed game', (s) => s.isGameStarted);
-    check(same(numbers(resumed), numbers(after)) && resumed.ScoreInt === after.ScoreInt,
-          `the saved game comes back: ${JSON.stringify(numbers(resumed))}`);
+  check(savedBefore !== 'null', 'the game in progress was saved before the reload');
+  const resumed = await waitForState('the resumed game', (s) => s.isGameStarted);
+  check(same(numbers(resumed), numbers(after)) && resumed.ScoreInt === after.ScoreInt,
+        `the saved game comes back: ${JSON.stringify(numbers(resumed))}`);
+
+  // A move that merges nothing, and the page reloaded a second later, long before the next
+  // autosave: the page saved the game as it was left.
+  const tops = resumed.towers.map((tower) => (tower.blocks.length ? tower.blocks.at(-1).n : 0));
+  let from = -1, to = -1;
+  for (let a = 0; a < tops.length && from < 0; a++)
+    for (let b = 0; b < tops.length && from < 0; b++)
+      if (a !== b && tops[a] && tops[a] !== tops[b] &&
+          resumed.towers[b].blocks.length < resumed.towers[b].height) [from, to] = [a, b];
+  check(from >= 0, `the resumed board has a move that merges nothing: ${JSON.stringify(tops)}`);
+  const expected = numbers(resumed);
+  expected[to].push(expected[from].pop());
+  await tap(resumed.towers[from].screen);
+  await sleep(300);
+  await tap(resumed.towers[to].screen);
+  const moved = await waitForState('the move', (s) => same(numbers(s), expected) && !s.isBlockTask,
+                                   3000).catch(async () => state());
+  check(same(numbers(moved), expected), `the block moves: ${JSON.stringify(numbers(moved))}`);
+  await sleep(1000);
+  await page.reload();
+  await gameReady(page);
+  const reloaded = await waitForState('the game after the reload', (s) => s.isGameStarted);
+  check(same(numbers(reloaded), expected),
+        `a reload a second after the move finds it: ${JSON.stringify(numbers(reloaded))}`);
+
+  // The game lost (the waves called until a tower overflows), then RESTART: a fresh start
+  // screen, here and after a reload, never the lost board.
+  for (let i = 0; i < 60 && !(await state()).IsFail; i++) {
+    await run('button NewSetButton');
+    await sleep(300);
   }
+  check((await state()).IsFail, 'the waves called one after another lose the game');
+  await waitForState('the fail screen', (s) => s.screens.fail, 10000);
+  await tapButton('restartButton');
+  const restarted = await waitForState('the start screen after RESTART', (s) => s.screens.start,
+                                       5000).catch(async () => state());
+  check(restarted.screens.start && !restarted.isGameStarted && restarted.towers.length === 0,
+        `RESTART after a lost game shows a fresh start screen: ${JSON.stringify(numbers(restarted))}`);
+  check((await run('savefile')).trim() === 'null', 'the lost game is no longer saved');
+  await page.waitForFunction(() => window.zelvora.stored(), null, { timeout: 10000 });
+  await page.reload();
+  await gameReady(page);
+  const reopenedAfterLoss = await state();
+  check(reopenedAfterLoss.screens.start && !reopenedAfterLoss.isGameStarted,
+        'after a reload the lost game does not come back either');
 } finally {
   await browser.close();
   server.close();

@@ -83,7 +83,6 @@ class WebApp {
         if (auto motor = Vibration::open()) engine_.haptics().setBackend(std::move(motor));
         engine_.setRenderHook([this] { draw(); });
         engine_.loadScene(sceneBuilder("endless"));
-        emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibilityChange);
         last_ = emscripten_get_now();
     }
 
@@ -98,22 +97,18 @@ class WebApp {
         writeBackStorage();
     }
 
+    // A phone game pauses when it is put aside (hidden, frozen or left), and the game in
+    // progress is saved where saving is allowed; the page's storage script stores it then.
+    void putAside() {
+        if (M_Level::I) M_Level::I->onFocusLost();
+        engine_.prefs().flushIfChanged();
+    }
+
     Engine& engine() { return engine_; }
 
   private:
     void draw() {
         renderer_.render(engine_.scene(), render::mainCameraView(), engine_.screenSize());
-    }
-
-    // A phone game pauses when it is put aside, and what it has written is stored then.
-    static EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event,
-                                      void* self) {
-        if (!event->hidden) return EM_FALSE;
-        auto& app = *static_cast<WebApp*>(self);
-        if (M_Level::I) M_Level::I->onFocusLost();
-        app.engine_.prefs().flushIfChanged();
-        writeBackStorage(true);
-        return EM_FALSE;
     }
 
     PageCanvas canvas_;
@@ -157,6 +152,15 @@ std::string startWebGame(const char* selector) {
     // The browser calls a frame at its display's rate; returning keeps the page alive.
     emscripten_set_main_loop(runFrame, 0, EM_FALSE);
     return "";
+}
+
+void webGamePutAside() {
+    if (!app) return;
+    try {
+        app->putAside();
+    } catch (const std::exception& e) {
+        showProblem(e.what());
+    }
 }
 
 const std::string& webGameState() {

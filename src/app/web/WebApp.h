@@ -15,6 +15,10 @@ inline constexpr const char* kWebAssetsDir = ZEL_WEB_ASSETS_DIR;
 // returns an error message, or an empty string once the game runs.
 std::string startWebGame(const char* selector);
 
+// The page is hidden, frozen or being left: the game pauses and saves what it may (the page's
+// storage script then stores the data directory).
+void webGamePutAside();
+
 // The hooks the page exports: the state snapshot of the headless `state` command as JSON, and
 // one script command of the headless driver (its printed output, and "error: ..." lines).
 const std::string& webGameState();

@@ -14,6 +14,10 @@ EMSCRIPTEN_KEEPALIVE const char* zel_web_run(const char* line) {
     return zel::webGameRun(line ? line : "").c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE void zel_web_put_aside() {
+    zel::webGamePutAside();
+}
+
 }  // extern "C"
 
 int main() {
